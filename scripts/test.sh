@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Installs, builds and runs every test (window tests under a virtual display).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+bash scripts/build.sh
+cd build
+export GDK_BACKEND=x11 NO_AT_BRIDGE=1
+xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j"$(nproc)" --timeout 600
