@@ -1,0 +1,135 @@
+// The file class of the program: a stored path, a character layer for text
+// in 8-bit or UTF-16 with byte-order-mark detection and any line end, and
+// typed little-endian binary reads and writes. Reads and writes go through
+// one buffer; failures are thrown as KX.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "foundation/KError.h"
+#include "foundation/StringEx.h"
+#include "foundation/TextLayer.h"
+
+class CFileEx : public CTextLayer<CFileEx> {
+public:
+    enum OpenFlags : unsigned {
+        modeRead = 0x0000,
+        modeWrite = 0x0001,
+        modeReadWrite = 0x0002,
+        modeCreate = 0x1000,      // create, or empty an existing file
+        modeNoTruncate = 0x2000,  // with modeCreate: keep an existing file's contents
+        typeText = 0x4000,        // kept for callers; text and binary are the same here
+        typeBinary = 0x8000,
+        // With modeCreate and a write mode: write into a temporary file beside
+        // the target, which Close() syncs and renames over it. Until then the
+        // old file stays as it was; Abort() or destruction drops the new one.
+        modeReplace = 0x10000,
+    };
+
+    static constexpr char16_t PathSeparator = static_cast<char16_t>(std::filesystem::path::preferred_separator);
+
+    CFileEx();
+    virtual ~CFileEx();
+    CFileEx(const CFileEx&) = delete;
+    CFileEx& operator=(const CFileEx&) = delete;
+
+    // --- opening and paths ---
+    bool Open(unsigned openFlags, bool create = false);
+    bool IsOpen() const { return m_fd >= 0; }
+    // Flushes and closes; for a replacing write also syncs and renames. Throws
+    // KX (KErrorWriteFailed) when any of it fails; the old file then stays.
+    void Close();
+    // Closes without committing a replacing write; never throws.
+    void Abort();
+    // Flushes buffered writes to the system; throws KX on failure.
+    void Flush();
+    // Flushes and syncs to the disk; throws KX on failure.
+    void Sync();
+
+    uint64_t GetLength();
+    uint64_t GetPosition() const;
+    void Seek(uint64_t position);
+    void SeekToEnd();
+    void SeekToBegin() { Seek(0); }
+    // Bytes between the position and the end of the file.
+    uint64_t BytesLeft();
+    // Whether count more bytes can be read: answered from the read buffer
+    // when it holds them, else from the file's length. Cheap enough to guard
+    // every length taken from the file before anything is allocated.
+    bool HasBytesLeft(uint64_t count);
+
+    void SetFolder(const CString& folder);
+    void SetFileName(const CString& name, bool nameHasExtension = true);
+    void SetExtension(const CString& ext);
+    int RemoveExtension();
+    void SetPath(const CString& path) { m_strPath = path; }
+    void SetPath(const std::filesystem::path& path);
+    void CopyPath(const CFileEx& other) { m_strPath = other.m_strPath; }
+    void GetPath(CString& out) const { out += m_strPath; }
+    const CString& GetPath() const { return m_strPath; }
+    std::filesystem::path GetFsPath() const;
+    void GetFolder(CString& out) const;
+    void GetFileName(CString& out, bool withExtension = true) const;
+    void GetExtension(CString& out) const;
+    int GetExtensionPos() const;
+    int GetLastSlashPos() const;
+    int GetFileNamePos() const;
+    int GetFileNameLength(bool withExtension = true) const;
+
+    // --- characters (the rest is the text layer's) ---
+    virtual bool HasMoreChars() { return PeekChar(); }
+    int CountLines();
+    // Whether text written with the current write encoding keeps every
+    // character (an 8-bit encoding holds only U+0000-U+00FF).
+    bool WriteKeeps(std::u16string_view text) const;
+
+    // --- typed binary, little-endian ---
+    int ReadInt8(int8_t* v);
+    int ReadUInt8(uint8_t* v);
+    int ReadInt16(int16_t* v);
+    int ReadUInt16(uint16_t* v);
+    int ReadInt32(int32_t* v);
+    int ReadUInt32(uint32_t* v);
+    int ReadDouble(double* v);
+    void WriteInt8(int8_t v);
+    void WriteUInt8(uint8_t v);
+    void WriteInt16(int16_t v);
+    void WriteUInt16(uint16_t v);
+    void WriteInt32(int32_t v);
+    void WriteUInt32(uint32_t v);
+    void WriteDouble(double v);
+
+    // Raw bytes: Read returns how many it got (0 at the end); Write throws KX.
+    size_t Read(void* buffer, size_t count);
+    void Write(const void* buffer, size_t count);
+
+private:
+    friend class CTextLayer<CFileEx>;
+    // The bytes of the text layer.
+    void TextReadExact(void* buffer, size_t count) { ReadExact(buffer, count); }
+    bool TextReadByte(unsigned char* b) { return Read(b, 1) == 1; }
+    void TextWrite(const void* buffer, size_t count) { Write(buffer, count); }
+
+    void ReadExact(void* buffer, size_t count);
+    // One little-endian value of type U, or KX 3004.
+    template <typename U>
+    U ReadLittle();
+    void FlushWrite();
+    void DropReadAhead();
+    void CloseDescriptor(bool commit);
+
+    CString m_strPath;
+
+    int m_fd = -1;
+    std::string m_tempPath;  // replacing write in progress
+    std::string m_finalPath;
+    std::vector<unsigned char> m_buf;
+    size_t m_bufPos = 0;    // next byte to read from the buffer
+    size_t m_bufLen = 0;    // valid bytes read into the buffer
+    bool m_writing = false; // the buffer holds bytes to write (m_bufLen of them)
+    uint64_t m_filePos = 0; // file offset of the buffer's first byte
+    bool m_failed = false;  // an earlier write failed: nothing counts as saved
+};

@@ -1,0 +1,315 @@
+#include "foundation/Format.h"
+
+#include <charconv>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+struct Spec {
+    bool left = false, plus = false, space = false, alt = false, zero = false;
+    int width = -1, precision = -1;
+    int lengthBits = 32;  // integer width of the conversion: 8, 16, 32 or 64
+    char conv = 0;
+};
+
+std::string DoubleText(double v, char conv, int precision) {
+    if (precision < 0) precision = 6;
+    if (precision > 100) precision = 100;
+    char buf[512];
+    std::chars_format f = std::chars_format::fixed;
+    char lower = static_cast<char>(conv | 0x20);
+    if (lower == 'e')
+        f = std::chars_format::scientific;
+    else if (lower == 'g') {
+        f = std::chars_format::general;
+        if (precision == 0) precision = 1;
+    }
+    if (std::isnan(v)) return std::signbit(v) ? "-nan" : "nan";
+    if (std::isinf(v)) return v < 0 ? "-inf" : "inf";
+    auto r = std::to_chars(buf, buf + sizeof buf, v, f, precision);
+    if (r.ec != std::errc()) return "0";
+    std::string s(buf, r.ptr);
+    if (conv >= 'A' && conv <= 'Z')
+        for (auto& c : s) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+    return s;
+}
+
+std::string UnsignedText(uint64_t v, int base, bool upper) {
+    if (v == 0) return "0";
+    const char* digits = upper ? "0123456789ABCDEF" : "0123456789abcdef";
+    char buf[70];
+    int n = 0;
+    while (v) {
+        buf[n++] = digits[v % static_cast<uint64_t>(base)];
+        v /= static_cast<uint64_t>(base);
+    }
+    std::string s;
+    while (n) s.push_back(buf[--n]);
+    return s;
+}
+
+uint64_t MaskBits(uint64_t v, int bits) {
+    if (bits >= 64) return v;
+    return v & ((uint64_t(1) << bits) - 1);
+}
+
+void Pad(CString& out, const CString& body, const Spec& spec, size_t signLength, bool numeric) {
+    const int len = static_cast<int>(body.size());
+    if (spec.width <= len) {
+        out += body;
+        return;
+    }
+    const size_t fill = static_cast<size_t>(spec.width - len);
+    if (spec.left) {
+        out += body;
+        out.append(fill, u' ');
+    } else if (spec.zero && numeric) {
+        out.append(body, 0, signLength);
+        out.append(fill, u'0');
+        out.append(body, signLength, CString::npos);
+    } else {
+        out.append(fill, u' ');
+        out += body;
+    }
+}
+
+CString TextOf(const FormatArg& a) {
+    switch (a.m_kind) {
+    case FormatArg::Kind::Text16: return CString(a.m_s16);
+    case FormatArg::Kind::Text8: return FromUtf8(a.m_s8);
+    case FormatArg::Kind::Char: return CString(1, static_cast<char16_t>(a.m_u));
+    case FormatArg::Kind::Signed: return FromLatin1(a.m_i < 0 ? "-" + UnsignedText(0 - static_cast<uint64_t>(a.m_i), 10, false)
+                                                               : UnsignedText(static_cast<uint64_t>(a.m_i), 10, false));
+    case FormatArg::Kind::Unsigned: return FromLatin1(UnsignedText(a.m_u, 10, false));
+    case FormatArg::Kind::Double: return FromLatin1(DoubleText(a.m_d, 'f', 6));
+    }
+    return CString();
+}
+
+void FormatOne(CString& out, const Spec& spec, const FormatArg* arg) {
+    static const FormatArg none(u"");
+    const FormatArg& a = arg ? *arg : none;
+    switch (spec.conv) {
+    case 's':
+    case 'S': {
+        CString t = TextOf(a);
+        if (spec.precision >= 0 && static_cast<int>(t.size()) > spec.precision) t.resize(static_cast<size_t>(spec.precision));
+        Pad(out, t, spec, 0, false);
+        return;
+    }
+    case 'c':
+    case 'C': {
+        CString t;
+        if (a.m_kind == FormatArg::Kind::Char || a.m_kind == FormatArg::Kind::Unsigned)
+            t.push_back(static_cast<char16_t>(a.m_u));
+        else if (a.m_kind == FormatArg::Kind::Signed)
+            t.push_back(static_cast<char16_t>(a.m_i));
+        else
+            t = TextOf(a).substr(0, 1);
+        Pad(out, t, spec, 0, false);
+        return;
+    }
+    case 'f':
+    case 'F':
+    case 'e':
+    case 'E':
+    case 'g':
+    case 'G': {
+        if (!arg) return;
+        double v = 0;
+        if (a.m_kind == FormatArg::Kind::Double)
+            v = a.m_d;
+        else if (a.m_kind == FormatArg::Kind::Signed)
+            v = static_cast<double>(a.m_i);
+        else if (a.m_kind == FormatArg::Kind::Unsigned || a.m_kind == FormatArg::Kind::Char)
+            v = static_cast<double>(a.m_u);
+        else {
+            Pad(out, TextOf(a), spec, 0, false);
+            return;
+        }
+        std::string s = DoubleText(v, spec.conv, spec.precision);
+        size_t sign = 0;
+        if (!s.empty() && s[0] == '-')
+            sign = 1;
+        else if (spec.plus) {
+            s.insert(s.begin(), '+');
+            sign = 1;
+        } else if (spec.space) {
+            s.insert(s.begin(), ' ');
+            sign = 1;
+        }
+        bool finite = std::isfinite(v);
+        Pad(out, FromLatin1(s), spec, sign, finite);
+        return;
+    }
+    case 'd':
+    case 'i':
+    case 'u':
+    case 'x':
+    case 'X':
+    case 'o': {
+        if (!arg) return;
+        if (a.m_kind == FormatArg::Kind::Text16 || a.m_kind == FormatArg::Kind::Text8) {
+            Pad(out, TextOf(a), spec, 0, false);
+            return;
+        }
+        bool negative = false;
+        uint64_t magnitude = 0;
+        const bool isSigned = spec.conv == 'd' || spec.conv == 'i';
+        int64_t sv = 0;
+        uint64_t uv = 0;
+        if (a.m_kind == FormatArg::Kind::Signed) {
+            sv = a.m_i;
+            uv = static_cast<uint64_t>(a.m_i);
+        } else if (a.m_kind == FormatArg::Kind::Double) {
+            // Truncated toward zero; a value outside 64 bits (or not a
+            // number) gives 0 rather than an undefined conversion.
+            sv = (std::isfinite(a.m_d) && std::fabs(a.m_d) < 9.2e18) ? static_cast<int64_t>(a.m_d) : 0;
+            uv = static_cast<uint64_t>(sv);
+        } else {
+            uv = a.m_u;
+            sv = static_cast<int64_t>(a.m_u);
+        }
+        if (isSigned) {
+            // Only "h" and "hh" narrow a signed value; anything else prints as is.
+            if (spec.lengthBits < 32) {
+                uint64_t m = MaskBits(static_cast<uint64_t>(sv), spec.lengthBits);
+                uint64_t top = uint64_t(1) << (spec.lengthBits - 1);
+                sv = (m & top) ? static_cast<int64_t>(m) - static_cast<int64_t>(top << 1) : static_cast<int64_t>(m);
+            }
+            negative = sv < 0;
+            magnitude = negative ? 0 - static_cast<uint64_t>(sv) : static_cast<uint64_t>(sv);
+        } else {
+            // A negative value shows as the two's complement of the conversion's
+            // width ("%08lX" of -1 is FFFFFFFF).
+            const bool negativeArg = a.m_kind != FormatArg::Kind::Unsigned && sv < 0;
+            magnitude = (negativeArg || spec.lengthBits < 32) ? MaskBits(uv, spec.lengthBits) : uv;
+        }
+        int base = (spec.conv == 'x' || spec.conv == 'X') ? 16 : spec.conv == 'o' ? 8 : 10;
+        std::string digits = UnsignedText(magnitude, base, spec.conv == 'X');
+        if (spec.precision >= 0) {
+            if (spec.precision == 0 && magnitude == 0) digits.clear();
+            while (static_cast<int>(digits.size()) < spec.precision) digits.insert(digits.begin(), '0');
+        }
+        std::string prefix;
+        if (negative)
+            prefix = "-";
+        else if (isSigned && spec.plus)
+            prefix = "+";
+        else if (isSigned && spec.space)
+            prefix = " ";
+        if (spec.alt && magnitude != 0) {
+            if (base == 16) prefix += spec.conv == 'X' ? "0X" : "0x";
+            if (base == 8 && (digits.empty() || digits[0] != '0')) prefix += "0";
+        }
+        Spec padSpec = spec;
+        if (spec.precision >= 0) padSpec.zero = false;
+        Pad(out, FromLatin1(prefix + digits), padSpec, prefix.size(), true);
+        return;
+    }
+    default: return;
+    }
+}
+
+}  // namespace
+
+CStringEx FormatList(std::u16string_view format, std::initializer_list<FormatArg> args) {
+    CStringEx out;
+    out.reserve(format.size() + 16);
+    const FormatArg* next = args.begin();
+    const FormatArg* end = args.end();
+    auto take = [&]() -> const FormatArg* { return next < end ? next++ : nullptr; };
+    size_t i = 0;
+    const size_t n = format.size();
+    while (i < n) {
+        char16_t c = format[i];
+        if (c != u'%') {
+            out.push_back(c);
+            ++i;
+            continue;
+        }
+        size_t start = i++;
+        if (i < n && format[i] == u'%') {
+            out.push_back(u'%');
+            ++i;
+            continue;
+        }
+        Spec spec;
+        for (; i < n; ++i) {
+            char16_t f = format[i];
+            if (f == u'-') spec.left = true;
+            else if (f == u'+') spec.plus = true;
+            else if (f == u' ') spec.space = true;
+            else if (f == u'#') spec.alt = true;
+            else if (f == u'0') spec.zero = true;
+            else break;
+        }
+        if (i < n && format[i] == u'*') {
+            const FormatArg* w = take();
+            long v = w ? (w->m_kind == FormatArg::Kind::Signed ? static_cast<long>(w->m_i) : static_cast<long>(w->m_u)) : 0;
+            if (v < 0) {
+                spec.left = true;
+                v = v < -1000 ? 1000 : -v;
+            }
+            spec.width = static_cast<int>(v > 1000 ? 1000 : v);
+            ++i;
+        } else {
+            int w = -1;
+            while (i < n && format[i] >= u'0' && format[i] <= u'9') {
+                w = (w < 0 ? 0 : w) * 10 + (format[i] - u'0');
+                if (w > 1000) w = 1000;
+                ++i;
+            }
+            spec.width = w;
+        }
+        if (i < n && format[i] == u'.') {
+            ++i;
+            int p = 0;
+            if (i < n && format[i] == u'*') {
+                const FormatArg* w = take();
+                long v = w ? (w->m_kind == FormatArg::Kind::Signed ? static_cast<long>(w->m_i) : static_cast<long>(w->m_u)) : 0;
+                p = v < 0 ? -1 : static_cast<int>(v > 1000 ? 1000 : v);
+                ++i;
+            } else {
+                while (i < n && format[i] >= u'0' && format[i] <= u'9') {
+                    p = p * 10 + (format[i] - u'0');
+                    if (p > 1000) p = 1000;
+                    ++i;
+                }
+            }
+            spec.precision = p;
+        }
+        // Length modifiers: "long" is 32 bits, as in the files and on the wire.
+        for (; i < n; ++i) {
+            char16_t m = format[i];
+            if (m == u'h') spec.lengthBits = spec.lengthBits == 16 ? 8 : 16;
+            else if (m == u'l') spec.lengthBits = spec.lengthBits == 33 ? 64 : 33;
+            else if (m == u'L' || m == u'q' || m == u'j' || m == u'z' || m == u't') spec.lengthBits = 64;
+            else if (m == u'I' && i + 2 < n && format[i + 1] == u'6' && format[i + 2] == u'4') {
+                spec.lengthBits = 64;
+                i += 2;
+            } else
+                break;
+        }
+        if (spec.lengthBits == 33) spec.lengthBits = 32;
+        if (i >= n) {
+            out.append(format.substr(start));
+            break;
+        }
+        char16_t conv = format[i++];
+        if (conv > 0x7F || std::string_view("diuxXoscSCfFeEgG").find(static_cast<char>(conv)) == std::string_view::npos) {
+            out.append(format.substr(start, i - start));  // unknown: kept as written
+            continue;
+        }
+        spec.conv = static_cast<char>(conv);
+        FormatOne(out, spec, take());
+    }
+    return out;
+}
+
+std::string FormatUtf8(std::string_view format, std::initializer_list<FormatArg> args) {
+    return ToUtf8(FormatList(FromUtf8(format), args));
+}
+
+std::string FixedText(double value, int decimals) { return DoubleText(value, 'f', decimals); }
