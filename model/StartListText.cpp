@@ -1,0 +1,297 @@
+// Start lists and schedule entries received from the results server: a
+// header line per event, round and flight, followed by one line per athlete.
+#include <string_view>
+#include <vector>
+
+#include "foundation/Format.h"
+#include "foundation/Messages.h"
+#include "model/StoreAccess.h"
+#include "model/TarsionDoc.h"
+
+namespace {
+
+// Field index as a number; false when it is missing or no number.
+bool FieldNumber(const std::vector<CString>& fields, size_t index, long* out) {
+    if (index >= fields.size()) return false;
+    CStringEx number(fields[index]);
+    return number.ToLong(out, 10);
+}
+
+CString FieldText(const std::vector<CString>& fields, size_t index) {
+    return index < fields.size() ? fields[index] : CString();
+}
+
+// The round type an event kind token sets, and the circle radius that goes
+// with a throw.
+struct KindToken {
+    const char16_t* token;
+    uint32_t type;
+};
+constexpr KindToken KindTokens[] = {
+    {u"LJ1", EventTypeLongJump},    {u"TJ1", EventTypeTripleJump}, {u"HJ1", EventTypeHighJump},
+    {u"PV1", EventTypePoleVault},   {u"SP1", EventTypeShotPut},    {u"JT1", EventTypeJavelinThrow},
+    {u"DT1", EventTypeDiscusThrow}, {u"HT1", EventTypeHammerThrow}, {u"WT1", EventTypeWeightThrow},
+};
+
+double CircleRadiusFor(uint32_t type) {
+    switch (type) {
+        case EventTypeShotPut:
+        case EventTypeHammerThrow:
+        case EventTypeWeightThrow: return 1.067;
+        case EventTypeJavelinThrow: return 8.0;
+        case EventTypeDiscusThrow: return 1.25;
+        default: return 0.0;  // no radius
+    }
+}
+
+bool IsAthleteLine(const CString& line) {
+    return !line.empty() && (line[0] == u'\t' || line[0] == u' ' || line[0] == u',');
+}
+
+// A flight number a received text may not create: the combined final, the
+// numbers of jump-off flights (and every number above them), and 9999.
+bool IsReservedFlightNumber(long number) {
+    return number == FlightCombinedFinal || number == 9999 || number >= FlightJumpOffBase ||
+           (number & FlightJumpOffBase) != 0;
+}
+
+// Reads the text line by line: a line ends at a line feed, a last piece
+// without one is never read.
+class LineReader {
+public:
+    explicit LineReader(const CString& text) : m_text(text) {}
+    // The next line with every CR and LF removed; rawLength := its length
+    // with them.
+    bool Next(CStringEx& line, size_t* rawLength) {
+        const size_t lf = m_text.find(u'\n', m_pos);
+        if (lf == CString::npos) return false;
+        line.clear();
+        for (size_t i = m_pos; i < lf; ++i)
+            if (m_text[i] != u'\r') line.push_back(m_text[i]);
+        *rawLength = lf + 1 - m_pos;
+        m_pos = lf + 1;
+        return true;
+    }
+    size_t Position() const { return m_pos; }
+
+private:
+    const CString& m_text;
+    size_t m_pos = 0;
+};
+
+}  // namespace
+
+void CTarsionDoc::SplitTextFields(std::u16string_view line, std::vector<CString>& out) {
+    out.clear();
+    const size_t len = line.size();
+    // Where a quoted field may end: a quote followed by nothing but blanks
+    // up to a comma or the end. closeAt[i] is the first such quote at or
+    // after i (len when there is none), so no line is scanned twice.
+    std::vector<size_t> closeAt;
+    if (line.find(u'"') != std::u16string_view::npos) {
+        closeAt.assign(len + 1, len);
+        bool sepAfter = true;  // only blanks from here to a comma or the end
+        for (size_t i = len; i-- > 0;) {
+            const char16_t c = line[i];
+            closeAt[i] = closeAt[i + 1];
+            if (c == u'"' && sepAfter) closeAt[i] = i;
+            if (c == u',')
+                sepAfter = true;
+            else if (!IsBlank(c))
+                sepAfter = false;
+        }
+    }
+    size_t start = 0;
+    for (;;) {
+        size_t p = start;
+        while (p < len && IsBlank(line[p]) && line[p] != u',') ++p;
+        size_t valueStart = start, valueEnd, next;
+        const size_t close = (!closeAt.empty() && p < len && line[p] == u'"') ? closeAt[p + 1] : len;
+        if (close < len) {
+            valueStart = p + 1;
+            valueEnd = close;
+            size_t r = close + 1;
+            while (r < len && line[r] != u',') ++r;
+            next = r >= len ? len + 1 : r + 1;
+        } else {
+            const size_t sep = line.find(u',', start);
+            valueEnd = sep == std::u16string_view::npos ? len : sep;
+            next = sep == std::u16string_view::npos ? len + 1 : sep + 1;
+        }
+        out.emplace_back(line.substr(valueStart, valueEnd - valueStart));
+        if (next > len) break;
+        start = next;
+    }
+}
+
+void CTarsionDoc::DropReferencesInto(int event, int round, int flight) {
+    auto drop = [&](CSortedArray<int>& list) {
+        for (int i = 0; i < list.GetSize(); ++i) {
+            const AthleteRef ref = list[i];
+            if (ref >= 0 && AthleteRefEvent(ref) == event && AthleteRefRound(ref) == round &&
+                AthleteRefFlight(ref) == flight)
+                list[i] = AthleteRefEmpty;
+        }
+    };
+    CTSRound& rd = m_events[event].m_rounds[round];
+    int ordinary = 0;
+    for (CTSEvent& ev : m_events)
+        for (CTSRound& other : ev.m_rounds)
+            for (CTSFlight& f : other.m_flights)
+                if ((f.m_nNumber & FlightJumpOffBase) == 0) drop(f.m_orderList);
+    drop(m_orderList);
+    drop(m_checkInList);
+    // A jump-off names its athletes by their places in the flight it came
+    // from. When the replaced flight is the round's only ordinary flight it
+    // was that flight: the jump-off keeps its athletes and no longer points
+    // into any flight.
+    for (const CTSFlight& f : rd.m_flights)
+        if (!f.IsCombinedFinal() && (f.m_nNumber & FlightJumpOffBase) == 0) ++ordinary;
+    if (ordinary == 1) {
+        for (CTSFlight& f : rd.m_flights)
+            if (!f.IsCombinedFinal() && (f.m_nNumber & FlightJumpOffBase) != 0)
+                for (int& index : f.m_orderList) index = -1;
+    }
+    m_bRebuildOrder = 1;
+}
+
+bool CTarsionDoc::ParseStartList(CString& text, uint8_t scheduleMode, KExchangeProgress* pDlg, int* pStatus) {
+    const size_t length = text.size();
+    size_t total = 0;
+    bool tooMuchShown = false;
+    auto setStatus = [&](int status) {
+        if (pStatus) *pStatus = status;
+    };
+    // Moves the progress on; false when the user cancelled the run.
+    auto progress = [&](size_t rawLength) {
+        total += rawLength;
+        if (pDlg && length > 0) {
+            pDlg->SetProgress(static_cast<int>(static_cast<double>(total) / static_cast<double>(length) * 100.0));
+            if (pDlg->IsCancelled()) return false;
+        }
+        return true;
+    };
+    auto tooMuch = [&] {
+        if (!tooMuchShown) ShowStoreMessage(u"\\Strings\\Alerts\\TooMuchData", MB_OK | MB_ICONWARNING);
+        tooMuchShown = true;
+    };
+
+    LineReader reader(text);
+    CStringEx line;
+    std::vector<CString> fields;
+    size_t raw = 0;
+    bool again = false;  // the line ended an athlete block and is read as a header
+    for (;;) {
+        if (!again) {
+            if (!reader.Next(line, &raw)) return false;
+            if (!progress(raw)) return false;
+        }
+        again = false;
+        if (line.empty()) continue;
+        SplitTextFields(line, fields);
+        long eventNumber = 0, roundNumber = 1, flightNumber = 1;
+        if (!FieldNumber(fields, 0, &eventNumber)) continue;
+        if (!FieldNumber(fields, 1, &roundNumber)) roundNumber = 1;
+        if (!FieldNumber(fields, 2, &flightNumber)) flightNumber = 1;
+        const CString name = FieldText(fields, 3);
+
+        if (scheduleMode) {
+            CEventInfo info;
+            info.m_nEvent = static_cast<int>(eventNumber);
+            info.m_nRound = static_cast<int>(roundNumber);
+            info.m_nFlight = static_cast<int>(flightNumber);
+            info.m_strName = name;
+            m_schedule.Add(info);
+            return true;
+        }
+        // A combined final or a jump-off is made on this computer only.
+        if (IsReservedFlightNumber(flightNumber)) continue;
+
+        // The flight the athletes go to.
+        CEventInfo wanted;
+        wanted.m_nEvent = static_cast<int>(eventNumber);
+        wanted.m_nRound = static_cast<int>(roundNumber);
+        wanted.m_nFlight = static_cast<int>(flightNumber);
+        int e = -1, r = -1, f = -1;
+        FindIndicesByNumbers(wanted, &e, &r, &f);
+        if (e < 0) {
+            e = AddEvent(wanted.m_nEvent, wanted.m_nRound, wanted.m_nFlight);
+            if (e < 0) {
+                tooMuch();
+                continue;
+            }
+            r = 0;
+            f = 0;
+        } else if (r < 0) {
+            r = m_events[e].AddRound(wanted.m_nRound, wanted.m_nFlight);
+            if (r < 0) {
+                tooMuch();
+                continue;
+            }
+            f = 0;
+        } else if (f < 0) {
+            f = m_events[e].m_rounds[r].AddFlight(wanted.m_nFlight);
+            if (f < 0) {
+                tooMuch();
+                continue;
+            }
+        } else {
+            setStatus(ReplyBusy);
+            const CString question = StoreText(u"\\Strings\\Alerts\\EventExists") + u"\n\n" +
+                                     StoreText(u"Strings\\Alerts\\ExistingMarksOver");
+            if (AppMessageBox(question, MB_YESNO | MB_ICONWARNING, u"\\Strings\\Alerts\\EventExists") != IDYES) {
+                setStatus(ReplyDeclined);
+                continue;  // the athlete lines that follow are no header lines
+            }
+            CTSRound& rd = m_events[e].m_rounds[r];
+            rd.RemoveFlight(f);
+            f = rd.AddFlight(wanted.m_nFlight);
+            DropReferencesInto(e, r, f);
+            setStatus(ReplyOk);
+        }
+
+        CTSEvent& ev = m_events[e];
+        CTSRound& rd = ev.m_rounds[r];
+        ev.m_strName = name;
+        rd.m_strName = name;
+        const CString token = FieldText(fields, 4);
+        if (!token.empty()) {
+            uint32_t type = 0;
+            for (const KindToken& k : KindTokens)
+                if (EqualsNoCase(token, k.token)) type = k.type;
+            rd.m_nType = type;
+        }
+        if (const double radius = CircleRadiusFor(rd.m_nType); radius > 0.0)
+            rd.m_flights[f].m_horizontal.m_dCircleRadius = radius;
+
+        // The athletes of this flight.
+        for (;;) {
+            if (!reader.Next(line, &raw)) return false;
+            if (line.empty()) {
+                if (!progress(raw)) return false;
+                continue;
+            }
+            if (!IsAthleteLine(line)) {
+                if (!progress(raw)) return false;
+                again = true;
+                break;
+            }
+            if (!progress(raw)) return false;
+            SplitTextFields(std::u16string_view(line).substr(line[0] == u',' ? 1 : 0), fields);
+            CTSFlight& flight = m_events[e].m_rounds[r].m_flights[f];
+            const int a = flight.AddAthlete();
+            if (a < 0) {
+                tooMuch();
+                continue;
+            }
+            CAthlete& athlete = flight.m_athletes[a];
+            athlete.m_strID = TrimBlanks(FieldText(fields, 0));
+            CStringEx order(TrimBlanks(FieldText(fields, 1)));
+            long value = 0;
+            athlete.m_nOrder = order.ToLong(&value, 10) ? static_cast<int>(value & 0xFFFF) : 0;
+            athlete.m_strLastName = TrimBlanks(FieldText(fields, 2));
+            athlete.m_strFirstName = TrimBlanks(FieldText(fields, 3));
+            athlete.m_strAffiliation = TrimBlanks(FieldText(fields, 4));
+        }
+    }
+}

@@ -1,0 +1,161 @@
+// The program's one document: the meet (events with their rounds, flights
+// and athletes), the schedule from the results server, the order list of
+// the flight on screen, and the flags through which the screens tell each
+// other what to refresh. It reads the event data file when it is created
+// and writes it (and numbered backups) as the screens ask.
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+#include <vector>
+
+#include "foundation/Arrays.h"
+#include "foundation/StringEx.h"
+#include "model/Event.h"
+
+class CConnectSocket;
+class CFileEx;
+
+// The status of an exchange with the results server after a reply, which
+// the transfer window polls; the parsers of received texts set it too.
+enum ReplyStatus : int {
+    ReplyOk = 0,
+    ReplyNotFound = 5,        // a start list or results reply without a body
+    ReplyDeclined = 11,       // the user kept an existing flight
+    ReplyBusy = 12,           // a parser asks a question; the reply is not finished
+    ReplyNoResults = 13,      // the server has no results
+    ReplyCantOverwrite = 14,  // the results of a flight made on this computer are kept
+};
+
+// The window that follows an exchange (the transfer window): a status line
+// and a progress bar, and whether the user cancelled the run.
+class KExchangeProgress {
+public:
+    virtual ~KExchangeProgress() = default;
+    virtual void SetStatusText(const CString& text) = 0;
+    virtual void SetProgress(int percent) = 0;
+    virtual bool IsCancelled() const { return false; }
+};
+
+class CTarsionDoc {
+public:
+    CTarsionDoc();
+    virtual ~CTarsionDoc();
+    CTarsionDoc(const CTarsionDoc&) = delete;
+    CTarsionDoc& operator=(const CTarsionDoc&) = delete;
+
+    // --- meet ---
+    // Index of the new event, -1 when the meet already holds MaxEvents.
+    int AddEvent(int eventNumber, int roundNumber, int flightNumber);
+    void DeleteEvent(int index);
+    // Sets every round's owner to its event (after m_events changed).
+    void RelinkEvents();
+    void UpdateRulebookFlag();
+    void FindIndicesByNumbers(const CEventInfo& info, int* event, int* round, int* flight) const;
+    // The athlete a reference names; CInvalidArgException when it names none.
+    CAthlete& GetAthlete(AthleteRef ref);
+
+    // --- competition order, alive groups, selections (CompetitionOrder.cpp,
+    // AliveGroups.cpp, Selections.cpp) ---
+    // Who is up, on deck and in the hole; each returns the current attempt
+    // or bar-height number (0 when n is 0).
+    int ComputeUpHorizontal(int forcedAthlete, int n, int event, int round, int flight);
+    int ComputeUpVertical(int forcedAthlete, int n, int event, int round, int flight);
+    int ComputeUpJumpOff(int n, int event, int round, int flight);
+    void UpdateCurrentAttempt(int event, int round, int flight, int n);
+    // The number of m_orderList entries a walk over n rows may read; an
+    // order list naming athletes the flight lacks (or one twice) is built
+    // again from the flight first.
+    int CheckOrderList(int event, int round, int flight, int n);
+    void RefillAliveGroup(int event, int round, int flight, int n);
+    bool AdvanceAliveGroup(int event, int round, int flight, int athlete, int n);
+    void SetTemporaryUp(int event, int round, int flight, int athlete);
+    void ComputeUpAliveGroup(int event, int round, int flight);
+    bool HasMarksEntered(int event, int round, int flight, int skipAthlete, bool strict);
+    int FindFlightIndex(int skipFlight, int event, int round, int flightNumber, bool byNumber);
+    bool CompletePrelimAttempts(int event, int round, int flight, int n, bool fill);
+    bool IsReorderPoint(int event, int round, int flight);
+    void UpdateQualification(int event, int round, int flight, int athlete);
+    // After an event (round -1), a round (flight -1) or a flight was removed:
+    // references into it become -1 and later ones move down, in every
+    // flight's order list, m_orderList and m_checkInList.
+    void FixAthleteRefs(int event, int round, int flight);
+
+    // --- texts of the results server ---
+    // A start list or schedule reply (the text after its STX, shift undone):
+    // fills flights, or appends one schedule entry (true) in schedule mode.
+    bool ParseStartList(CString& text, uint8_t scheduleMode, KExchangeProgress* pDlg, int* pStatus);
+    // A results reply (the text after its STX): fills one flight (true).
+    bool ParseResults(CString& text, KExchangeProgress* pDlg, int* pStatus, int* pResultFlight);
+    // The results of a flight as they are sent: command RFT or RFF and the
+    // body before any shift; false when nothing is to be sent.
+    bool BuildResultsMessage(int event, int round, int flight, CString& command, CString& text,
+                             KExchangeProgress* pDlg);
+    // The comma-separated fields of a line of those texts (double quotes
+    // around a field that holds commas).
+    static void SplitTextFields(std::u16string_view line, std::vector<CString>& out);
+    // After a flight was replaced by one of the same number: references
+    // into it become -1 (jump-offs of a round with no other flight are cut
+    // loose from it).
+    void DropReferencesInto(int event, int round, int flight);
+
+    // --- lifetime ---
+    virtual bool OnNewDocument();
+    virtual void OnCloseDocument();
+
+    // --- event data file ---
+    // Write the whole meet to "Tarsion.dat"; false (after the save-failure
+    // message) when it could not be written, the old file then kept.
+    bool SaveDataFile();
+    // Write the next numbered backup "Backups/Tarsion_NNN.dat".
+    bool SaveBackup();
+    // Read "Tarsion.dat" into an empty meet; false when it was damaged (the
+    // events read whole are kept and the user is told).
+    bool LoadDataFile();
+    void WriteEvents(CFileEx& file) const;
+    void ReadEvents(CFileEx& file);
+    // Where the last load found damage: the file a copy is kept of before
+    // the next save replaces it (empty when the file was sound).
+    const std::filesystem::path& GetDamagedDataFile() const { return m_damagedFile; }
+
+    CConnectSocket* m_pSocket = nullptr;
+    CArrayEx<CTSEvent> m_events;
+    CArrayEx<CEventInfo> m_schedule;
+    CSortedArray<int> m_orderList;
+    CSortedArray<int> m_checkInList;
+    int m_nStatusAthlete = -1;
+    int m_nDisplaySystem = MeasureMetric;
+    uint8_t m_bSendResultsPending = 0;
+    uint8_t m_bLoadResultsPending = 0;
+    uint8_t m_bRecomputeUp = 0;
+    uint8_t m_bRebuildOrder = 1;
+    uint8_t m_bAliveGroupChange = 1;
+    uint8_t m_bNewMark = 0;
+    uint8_t m_bSelectingOpeningHeight = 0;
+    uint8_t m_bRulebookFlag = 0;
+    int m_nCurrentAttempt = 1;
+    uint8_t m_bScheduleMode = 0;
+    CStringEx m_strLastReply;
+    CStringEx m_strServerText;
+    uint8_t m_bTieFound = 0;
+    int m_nNewFlightIndex = -1;
+    uint8_t m_bNextUpQueued = 0;
+    int m_nQueuedRow = -1;
+
+private:
+    bool WriteDataFile(const std::filesystem::path& path);
+    bool KeepDamagedCopy();
+
+    std::filesystem::path m_damagedFile;
+};
+
+// The first event of the array with the same number, or null.
+CTSEvent* FindSameEvent(CArrayEx<CTSEvent>& events, CTSEvent event);
+
+// The name the data file goes by, and the pattern of its backups.
+extern const char16_t* const DataFileName;      // "Tarsion.dat"
+extern const char16_t* const BackupFolderName;  // "Backups"
+// The number after which the backup numbering starts again at 1.
+constexpr long MaxBackupNumber = 1000;
+// The next backup number for a folder of backups; 1 in an empty folder.
+long NextBackupNumber(const std::filesystem::path& folder);

@@ -1,0 +1,245 @@
+// Start lists and schedule entries read from the results server's text.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "foundation/Format.h"
+#include "foundation/Messages.h"
+#include "foundation/Registry.h"
+#include "model/TarsionDoc.h"
+#include "resources/Defaults.h"
+#include "tests/model/ExchangeFixture.h"
+#include "tests/model/Fixture.h"
+
+namespace {
+
+class Progress : public KExchangeProgress {
+public:
+    void SetStatusText(const CString& text) override { status = text; }
+    void SetProgress(int percent) override {
+        if (!steps.empty()) {
+            EXPECT_GE(percent, steps.back());
+        }
+        steps.push_back(percent);
+        if (cancelAt >= 0 && static_cast<int>(steps.size()) >= cancelAt) cancelled = true;
+    }
+    bool IsCancelled() const override { return cancelled; }
+    CString status;
+    std::vector<int> steps;
+    int cancelAt = -1;
+    bool cancelled = false;
+};
+
+class StartListTest : public ::testing::Test {
+protected:
+    bool Parse(const char* utf8, bool schedule = false) {
+        CString text = T(utf8);
+        progress.steps.clear();
+        return doc.ParseStartList(text, schedule ? 1 : 0, &progress, &status);
+    }
+    const CTSFlight* Flight(int event, int round, int flight) {
+        return FlightByNumbers(doc, event, round, flight);
+    }
+    DefaultStore store;
+    AnsweringSink sink;
+    Progress progress;
+    CTarsionDoc doc;
+    int status = ReplyOk;
+};
+
+}  // namespace
+
+TEST_F(StartListTest, HeaderAndAthleteLinesFillTheFlight) {
+    // The last athlete is followed directly by the end of the text: dropped.
+    EXPECT_FALSE(Parse("101,1,2,\"Long Jump, Men\",lj1\r\n"
+                       "\t12, 3 ,Smith,Ann,Lakeside\r\n"
+                       ",14,70000,  Jones , Bo ,\"Hill, top\"\r\n"
+                       " 15,abc,Müller,Zoë,Ærø\n"
+                       "\r\n"
+                       "\t16,4,Last,One,Gone\x03\x04"));
+    ASSERT_EQ(doc.m_events.GetSize(), 1);
+    const CTSEvent& ev = doc.m_events[0];
+    EXPECT_EQ(ev.m_nNumber, 101);
+    EXPECT_EQ(ev.m_strName, u"Long Jump, Men");
+    EXPECT_EQ(ev.m_rounds[0].m_strName, u"Long Jump, Men");
+    EXPECT_EQ(ev.m_rounds[0].m_nType, EventTypeLongJump);
+    const CTSFlight* f = Flight(101, 1, 2);
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(f->m_athletes.GetSize(), 3);
+    const CAthlete& a = f->m_athletes[0];
+    EXPECT_EQ(a.m_strID, u"12");
+    EXPECT_EQ(a.m_nOrder, 3);
+    EXPECT_EQ(a.m_strLastName, u"Smith");
+    EXPECT_EQ(a.m_strFirstName, u"Ann");
+    EXPECT_EQ(a.m_strAffiliation, u"Lakeside");
+    EXPECT_EQ(a.m_nStatus, StatusNotCheckedIn);
+    EXPECT_EQ(a.m_pOwner, f);
+    // A leading comma reads like a tab; the order keeps its low 16 bits.
+    EXPECT_EQ(f->m_athletes[1].m_strID, u"14");
+    EXPECT_EQ(f->m_athletes[1].m_nOrder, 4464);
+    EXPECT_EQ(f->m_athletes[1].m_strLastName, u"Jones");
+    EXPECT_EQ(f->m_athletes[1].m_strFirstName, u"Bo");
+    EXPECT_EQ(f->m_athletes[1].m_strAffiliation, u"Hill, top");
+    EXPECT_EQ(f->m_athletes[2].m_nOrder, 0);
+    EXPECT_EQ(f->m_athletes[2].m_strLastName, u"Müller");
+    EXPECT_EQ(status, ReplyOk);
+    EXPECT_TRUE(sink.keys.empty());
+    ASSERT_FALSE(progress.steps.empty());
+    EXPECT_LE(progress.steps.back(), 100);
+}
+
+TEST_F(StartListTest, KindTokensTypesAndCircleRadius) {
+    struct Case {
+        const char* header;
+        uint32_t type;
+        double radius;
+    };
+    const Case cases[] = {
+        {"1,1,1,Discus,DT1\n", EventTypeDiscusThrow, 1.25},
+        {"2,1,1,Javelin,jt1\n", EventTypeJavelinThrow, 8.0},
+        {"3,1,1,Shot,SP1\n", EventTypeShotPut, 1.067},
+        {"4,1,1,Hammer,HT1\n", EventTypeHammerThrow, 1.067},
+        {"5,1,1,Weight,wt1\n", EventTypeWeightThrow, 1.067},
+        {"6,1,1,High,HJ1\n", EventTypeHighJump, -1.0},
+        {"7,1,1,Vault,pv1\n", EventTypePoleVault, -1.0},
+        {"8,1,1,Triple,TJ1\n", EventTypeTripleJump, -1.0},
+        {"9,1,1,Dash,100M\n", 0, -1.0},
+        {"10\n", 0, -1.0},  // only the event number: round 1, flight 1
+    };
+    for (const Case& c : cases) {
+        Parse(c.header);
+        CStringEx number(T(c.header));
+        long n = 0;
+        number.ToLong(&n, 10);
+        const CTSFlight* f = Flight(static_cast<int>(n), 1, 1);
+        ASSERT_NE(f, nullptr) << c.header;
+        EXPECT_EQ(f->m_pOwner->m_nType, c.type) << c.header;
+        EXPECT_DOUBLE_EQ(f->m_horizontal.m_dCircleRadius, c.radius) << c.header;
+    }
+    // An empty token keeps the round's type; the radius follows the type kept.
+    doc.m_events[0].m_rounds[0].m_flights[0].m_horizontal.m_dCircleRadius = -1.0;
+    Parse("1,1,2,Discus B\n");
+    const CTSFlight* f = Flight(1, 1, 2);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->m_pOwner->m_nType, EventTypeDiscusThrow);
+    EXPECT_DOUBLE_EQ(f->m_horizontal.m_dCircleRadius, 1.25);
+}
+
+TEST_F(StartListTest, ExistingFlightIsReplacedOnYesAndKeptOnNo) {
+    Parse("5,1,1,LJ,LJ1\n\t1,1,Old,One,A\n\t2,2,Old,Two,A\n");
+    // A combined final of the round names the first athlete.
+    CTSRound& rd = doc.m_events[0].m_rounds[0];
+    rd.AddFlight(FlightCombinedFinal);
+    rd.m_flights[1].m_athletes.Add(rd.m_flights[0].m_athletes[0]);
+    rd.m_flights[1].m_orderList.Add(MakeAthleteRef(0, 0, 0, 0));
+
+    sink.statusSeen = &status;
+    sink.answers["\\Strings\\Alerts\\EventExists"] = IDNO;
+    Parse("5,1,1,LJ,LJ1\n\t9,1,New,One,B\n");
+    EXPECT_EQ(status, ReplyDeclined);
+    ASSERT_EQ(sink.Count("\\Strings\\Alerts\\EventExists"), 1);
+    EXPECT_EQ(sink.statusWhileAsked.back(), ReplyBusy);
+    EXPECT_NE(sink.texts.back().find("Do you wish to overwrite it?\n\nWARNING: Any existing marks"), std::string::npos);
+    ASSERT_EQ(Flight(5, 1, 1)->m_athletes.GetSize(), 2);
+    EXPECT_EQ(Flight(5, 1, 1)->m_athletes[0].m_strLastName, u"Old");
+
+    // Two blocks in one text, each with its own question.
+    sink.answers["\\Strings\\Alerts\\EventExists"] = IDYES;
+    Parse("5,1,1,LJ,LJ1\n\t9,1,New,One,B\n5,1,3,LJ\n\t8,1,Third,One,C\n5,1,1,LJ\n\t7,1,Again,One,D\n");
+    EXPECT_EQ(status, ReplyOk);
+    EXPECT_EQ(sink.Count("\\Strings\\Alerts\\EventExists"), 3);
+    const CTSFlight* f = Flight(5, 1, 1);
+    ASSERT_EQ(f->m_athletes.GetSize(), 1);
+    EXPECT_EQ(f->m_athletes[0].m_strLastName, u"Again");
+    ASSERT_NE(Flight(5, 1, 3), nullptr);
+    EXPECT_EQ(Flight(5, 1, 3)->m_athletes[0].m_strLastName, u"Third");
+    // The final no longer names an athlete of the replaced flight.
+    ASSERT_EQ(Flight(5, 1, FlightCombinedFinal)->m_orderList.GetSize(), 1);
+    EXPECT_EQ(Flight(5, 1, FlightCombinedFinal)->m_orderList[0], AthleteRefEmpty);
+}
+
+TEST_F(StartListTest, ScheduleModeTakesTheFirstHeaderOnly) {
+    EXPECT_TRUE(Parse("12,2,1,Shot Put Women,SP1\n14,1,1,Pole Vault\n15\n", true));
+    ASSERT_EQ(doc.m_schedule.GetSize(), 1);
+    EXPECT_EQ(doc.m_schedule[0].m_nEvent, 12);
+    EXPECT_EQ(doc.m_schedule[0].m_nRound, 2);
+    EXPECT_EQ(doc.m_schedule[0].m_nFlight, 1);
+    EXPECT_EQ(doc.m_schedule[0].m_strName, u"Shot Put Women");
+    EXPECT_TRUE(doc.m_events.IsEmpty());
+    EXPECT_FALSE(Parse("no header here\n", true));
+    EXPECT_EQ(doc.m_schedule.GetSize(), 1);
+}
+
+TEST_F(StartListTest, BadTextsLeaveTheMeetConsistent) {
+    // Flight numbers the program keeps for itself, stray and broken lines,
+    // huge numbers and short lines.
+    std::string text =
+        "stray line\n"
+        "\torphan,1,No,Header,X\n"
+        "20,1,8192,Final\n\t1,1,Should,Not,Exist\n"
+        "20,1,16384,Jump-off\n\t2,1,Should,Not,Exist\n"
+        "20,1,9999\n\t3,1,Should,Not,Exist\n"
+        "20,1,-1\n\t4,1,Should,Not,Exist\n"
+        "20,1,99999999999999999999,Huge\n"
+        "21,99999999999,1,Huge round\n"
+        "\t5\n"
+        "\t,,,,,,,,,,,\n"
+        ",\"unclosed,quote\n";
+    Parse(text.c_str());
+    for (const CTSEvent& ev : doc.m_events)
+        for (const CTSRound& rd : ev.m_rounds)
+            for (const CTSFlight& f : rd.m_flights) {
+                EXPECT_FALSE(f.IsCombinedFinal());
+                EXPECT_EQ(f.m_nNumber & FlightJumpOffBase, 0);
+                EXPECT_NE(f.m_nNumber, 9999);
+                for (const CAthlete& a : f.m_athletes) EXPECT_NE(a.m_strLastName, u"Should");
+                EXPECT_EQ(f.m_pOwner, &rd);
+            }
+    // The short lines made athletes with what they had.
+    ASSERT_FALSE(doc.m_events.IsEmpty());
+    const CTSFlight& last = doc.m_events[doc.m_events.GetUpperBound()].m_rounds[0].m_flights[0];
+    ASSERT_EQ(last.m_athletes.GetSize(), 3);
+    EXPECT_EQ(last.m_athletes[0].m_strID, u"5");
+    EXPECT_EQ(last.m_athletes[1].m_strID, u"");
+    EXPECT_EQ(last.m_athletes[2].m_strID, u"\"unclosed");
+}
+
+TEST_F(StartListTest, LimitsOfTheMeetAreKept) {
+    std::string text = "30,1,1,Big\n";
+    for (int i = 0; i < 300; ++i) text += ToUtf8(Format(u"\t%d,%d,Last%d,First,Club\n", i, i, i));
+    // More flights than a round can hold.
+    for (int flight = 2; flight <= 300; ++flight) text += ToUtf8(Format(u"30,1,%d,Big\n", flight));
+    Parse(text.c_str());
+    const CTSFlight* f = Flight(30, 1, 1);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->m_athletes.GetSize(), MaxAthletes);
+    EXPECT_EQ(doc.m_events[0].m_rounds[0].m_flights.GetSize(), MaxFlights);
+    EXPECT_EQ(sink.Count("\\Strings\\Alerts\\TooMuchData"), 1);
+}
+
+TEST_F(StartListTest, CancelStopsTheParse) {
+    progress.cancelAt = 3;
+    Parse("40,1,1,A\n\t1,1,A,A,A\n\t2,2,B,B,B\n\t3,3,C,C,C\n\t4,4,D,D,D\n");
+    const CTSFlight* f = Flight(40, 1, 1);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->m_athletes.GetSize(), 1);
+}
+
+TEST(ExchangeTextFields, SplitLikeTheFieldReader) {
+    const char16_t* lines[] = {
+        u"a,b,c",         u"\"a,b\",c",        u"  \"q\"  ,x",  u"\"x\"y,z",      u"a,,b,",
+        u"\"unclosed,b",  u"",                 u",",            u"\"a\"\"b\",c",  u" \"\" ,end",
+        u"\"a\" , \"b\"", u"1,\"2,3\",\"4\"5", u"\"",           u"\"\"\"",        u"x,\"y\",",
+    };
+    for (const char16_t* l : lines) {
+        const CStringEx line(l);
+        std::vector<CString> fields;
+        CTarsionDoc::SplitTextFields(line, fields);
+        for (int i = 0; i < static_cast<int>(fields.size()) + 2; ++i) {
+            CString one;
+            const bool got = line.GetField(one, i, u',', u'"');
+            const CString split = i < static_cast<int>(fields.size()) ? fields[static_cast<size_t>(i)] : CString();
+            EXPECT_EQ(got ? one : CString(), split) << ToUtf8(l) << " field " << i;
+        }
+    }
+}
