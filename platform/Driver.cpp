@@ -1,0 +1,190 @@
+#include "platform/Driver.h"
+
+namespace {
+
+const KControl* Usable(const CDialog& dlg, int id) {
+    const KControl* c = dlg.FindControl(id);
+    if (!c || !c->visible || !c->enabled || !dlg.IsWindowCreated()) return nullptr;
+    return c;
+}
+
+KControl* UsableMut(CDialog& dlg, int id) { return const_cast<KControl*>(Usable(dlg, id)); }
+
+bool IsMenuOrTool(const CDialog& dlg, int id, bool tool) {
+    if (tool) {
+        if (!dlg.IsToolbarVisible()) return false;
+        for (const KTool& t : dlg.GetTools()) {
+            if (t.id == id) return true;
+        }
+        return false;
+    }
+    return dlg.FindMenuItem(id) != nullptr;
+}
+
+}  // namespace
+
+namespace KUi {
+
+bool Click(CDialog& dlg, int id) {
+    KControl* c = UsableMut(dlg, id);
+    if (!c) return false;
+    switch (c->kind) {
+        case KCtlKind::Check:
+            dlg.CheckDlgButton(id, c->check ? 0 : 1);
+            break;
+        case KCtlKind::Radio:
+            dlg.SetRadioChecked(id);
+            break;
+        case KCtlKind::Button:
+        case KCtlKind::IconButton:
+            break;
+        default:
+            return false;
+    }
+    dlg.GotoDlgCtrl(id);
+    dlg.DispatchCommand(id, BN_CLICKED, KCommandSource::Control);
+    return true;
+}
+
+bool Type(CDialog& dlg, int id, const CString& text, bool leave) {
+    KControl* c = UsableMut(dlg, id);
+    if (!c || (c->kind != KCtlKind::Edit && c->kind != KCtlKind::ComboEdit)) return false;
+    if (c->style & KS_READONLY) return false;
+    CString typed = text;
+    if (c->style & KS_NUMBER) {
+        for (char16_t ch : text) {
+            if (ch < u'0' || ch > u'9') return false;  // the field refuses other characters
+        }
+    }
+    dlg.GotoDlgCtrl(id);
+    dlg.SetDlgItemText(id, typed);
+    dlg.DispatchCommand(id, c->kind == KCtlKind::Edit ? EN_CHANGE : CBN_EDITCHANGE, KCommandSource::Control);
+    if (leave && c->kind == KCtlKind::Edit) dlg.DispatchCommand(id, EN_KILLFOCUS, KCommandSource::Control);
+    return true;
+}
+
+bool Select(CDialog& dlg, int id, int index) {
+    KControl* c = UsableMut(dlg, id);
+    if (!c || index < 0 || index >= int(c->items.size())) return false;
+    if (c->kind == KCtlKind::Tab) {
+        dlg.SetCurSel(id, index);
+        KNotify n;
+        n.code = TCN_SELCHANGE;
+        dlg.DispatchNotify(id, n);
+        return true;
+    }
+    if (c->kind != KCtlKind::ListBox && c->kind != KCtlKind::DropList && c->kind != KCtlKind::ComboEdit) return false;
+    if (c->style & KS_NOSEL) return false;
+    dlg.SetCurSel(id, index);
+    dlg.DispatchCommand(id, CBN_SELCHANGE, KCommandSource::Control);
+    return true;
+}
+
+bool DoubleClickList(CDialog& dlg, int id, int index) {
+    if (!Select(dlg, id, index)) return false;
+    dlg.DispatchCommand(id, LBN_DBLCLK, KCommandSource::Control);
+    return true;
+}
+
+bool GridClick(CDialog& dlg, int id, int row, int col) {
+    const KControl* c = Usable(dlg, id);
+    if (!c || c->kind != KCtlKind::Grid) return false;
+    dlg.GotoDlgCtrl(id);
+    c->grid->ClickCell(row, col);
+    return true;
+}
+
+bool GridDoubleClick(CDialog& dlg, int id, int row, int col) {
+    const KControl* c = Usable(dlg, id);
+    if (!c || c->kind != KCtlKind::Grid) return false;
+    c->grid->ClickCell(row, col);
+    c->grid->DoubleClickCell(row, col);
+    return true;
+}
+
+bool GridEndEdit(CDialog& dlg, int id, int row, int col, const CString& text) {
+    const KControl* c = Usable(dlg, id);
+    if (!c || c->kind != KCtlKind::Grid || !c->grid->IsCellEditable(row, col)) return false;
+    c->grid->EndEdit(row, col, text);
+    return true;
+}
+
+bool GridResizeColumn(CDialog& dlg, int id, int col, int width) {
+    const KControl* c = Usable(dlg, id);
+    if (!c || c->kind != KCtlKind::Grid || col < 0 || col >= c->grid->GetColumnCount()) return false;
+    c->grid->UserResizeColumn(col, width);
+    return true;
+}
+
+bool TreeSelect(CDialog& dlg, int id, HTREEITEM item, int action) {
+    const KControl* c = Usable(dlg, id);
+    if (!c || c->kind != KCtlKind::Tree || !c->nodes.count(item)) return false;
+    dlg.GotoDlgCtrl(id);
+    return dlg.TreeSelectItem(id, item, action);
+}
+
+bool TreeClick(CDialog& dlg, int id) {
+    const KControl* c = Usable(dlg, id);
+    if (!c || c->kind != KCtlKind::Tree) return false;
+    KNotify n;
+    n.code = NM_CLICK;
+    n.item = c->treeSel;
+    dlg.DispatchNotify(id, n);
+    return true;
+}
+
+bool TreeExpand(CDialog& dlg, int id, HTREEITEM item) {
+    const KControl* c = Usable(dlg, id);
+    if (!c || c->kind != KCtlKind::Tree || !c->nodes.count(item)) return false;
+    KNotify n;
+    n.code = TVN_ITEMEXPANDING;
+    n.item = item;
+    dlg.DispatchNotify(id, n);
+    if (n.result == 0) dlg.TreeExpand(id, item, !dlg.TreeIsExpanded(id, item));
+    return true;
+}
+
+bool Menu(CDialog& dlg, int commandId) {
+    if (!dlg.IsWindowCreated() || !IsMenuOrTool(dlg, commandId, false)) return false;
+    if (!dlg.UpdateCommand(commandId)) return false;
+    dlg.DispatchCommand(commandId, BN_CLICKED, KCommandSource::Menu);
+    return true;
+}
+
+bool Tool(CDialog& dlg, int commandId) {
+    if (!dlg.IsWindowCreated() || !IsMenuOrTool(dlg, commandId, true)) return false;
+    dlg.UpdateToolbar();  // what idle time does before the user can click
+    if (!dlg.IsToolEnabled(commandId)) return false;
+    dlg.DispatchCommand(commandId, BN_CLICKED, KCommandSource::Toolbar);
+    return true;
+}
+
+bool Key(CDialog& dlg, int vk, unsigned mods) {
+    if (!dlg.IsWindowCreated()) return false;
+    return dlg.DispatchKeyDown(vk, mods);
+}
+
+bool Char(CDialog& dlg, char16_t ch) {
+    if (!dlg.IsWindowCreated()) return false;
+    return dlg.DispatchChar(ch);
+}
+
+bool Timer(CDialog& dlg, int timerId) {
+    if (!dlg.IsWindowCreated() || !dlg.IsTimerActive(timerId)) return false;
+    dlg.DispatchTimer(timerId);
+    return true;
+}
+
+bool CloseBox(CDialog& dlg) {
+    if (!dlg.IsWindowCreated()) return false;
+    dlg.DispatchClose();
+    return true;
+}
+
+void Resize(CDialog& dlg, int cx, int cy) { dlg.DispatchSize(cx, cy); }
+
+CString Text(const CDialog& dlg, int id) { return dlg.GetDlgItemText(id); }
+bool Visible(const CDialog& dlg, int id) { return dlg.IsDlgItemVisible(id); }
+bool Enabled(const CDialog& dlg, int id) { return dlg.IsDlgItemEnabled(id); }
+
+}  // namespace KUi

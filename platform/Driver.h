@@ -1,0 +1,43 @@
+// Acting on a dialog as its user would, for tests and modal responders.
+// Every action refuses (returns false) what the user could not do: a hidden
+// or disabled control, a disabled menu item or tool, a timer that is not
+// running. The actions go through the dialog's state, so they work with
+// either backend.
+#pragma once
+
+#include "platform/Dialog.h"
+
+namespace KUi {
+// Push buttons, check boxes and radio buttons (a check box toggles, a
+// radio button is checked and its group's others cleared).
+bool Click(CDialog& dlg, int id);
+// Types a text into an edit or editable drop-down list: EN_CHANGE, and
+// EN_KILLFOCUS when it leaves the field.
+bool Type(CDialog& dlg, int id, const CString& text, bool leave = true);
+// Chooses an entry of a list, drop-down list or tab strip.
+bool Select(CDialog& dlg, int id, int index);
+bool DoubleClickList(CDialog& dlg, int id, int index);
+// Grid cells.
+bool GridClick(CDialog& dlg, int id, int row, int col);
+bool GridDoubleClick(CDialog& dlg, int id, int row, int col);
+bool GridEndEdit(CDialog& dlg, int id, int row, int col, const CString& text);
+bool GridResizeColumn(CDialog& dlg, int id, int col, int width);
+// Trees.
+bool TreeSelect(CDialog& dlg, int id, HTREEITEM item, int action = TVC_BYMOUSE);
+bool TreeClick(CDialog& dlg, int id);
+bool TreeExpand(CDialog& dlg, int id, HTREEITEM item);
+// Menus, tools, accelerators and keys.
+bool Menu(CDialog& dlg, int commandId);
+bool Tool(CDialog& dlg, int commandId);
+bool Key(CDialog& dlg, int vk, unsigned mods = 0);
+bool Char(CDialog& dlg, char16_t ch);
+bool Timer(CDialog& dlg, int timerId);
+bool CloseBox(CDialog& dlg);
+// The window's size changed.
+void Resize(CDialog& dlg, int cx, int cy);
+
+// Reads of what the dialog shows.
+CString Text(const CDialog& dlg, int id);
+bool Visible(const CDialog& dlg, int id);
+bool Enabled(const CDialog& dlg, int id);
+}  // namespace KUi

@@ -1,0 +1,587 @@
+#include "platform/wx/WxWidgets.h"
+
+#include <wx/dcbuffer.h>
+#include <wx/dcclient.h>
+#include <wx/image.h>
+#include <wx/settings.h>
+
+#include <algorithm>
+#include <map>
+
+#include "platform/Icons.h"
+
+namespace wxk {
+
+wxString ToWx(const CString& s) { return wxString::FromUTF8(ToUtf8(s)); }
+
+CString FromWx(const wxString& s) {
+    wxScopedCharBuffer b = s.utf8_str();
+    return FromUtf8(std::string_view(b.data(), b.length()));
+}
+
+wxColour ToColour(KColor c, const wxColour& fallback) {
+    if (c == KColorDefault) return fallback;
+    if (c == KColorButtonFace) return wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
+    return wxColour(GetRValue(c), GetGValue(c), GetBValue(c));
+}
+
+wxFont ToFont(const KFont& f) {
+    wxFont font = *wxNORMAL_FONT;
+    if (f.pointSize > 0) font.SetPointSize(f.pointSize);
+    if (!f.face.empty()) font.SetFaceName(ToWx(f.face));
+    font.SetWeight(f.weight >= 600 ? wxFONTWEIGHT_BOLD : wxFONTWEIGHT_NORMAL);
+    if (f.italic) font.SetStyle(wxFONTSTYLE_ITALIC);
+    return font;
+}
+
+const wxBitmap* IconBitmap(int iconId, int size) {
+    static std::map<std::pair<int, int>, wxBitmap> cache;
+    auto key = std::make_pair(iconId, size);
+    auto it = cache.find(key);
+    if (it != cache.end()) return it->second.IsOk() ? &it->second : nullptr;
+    wxBitmap bitmap;
+    std::string path = FindIconPath(iconId);
+    if (!path.empty()) {
+        wxImage image;
+        if (image.LoadFile(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG)) {
+            if (size > 0 && (image.GetWidth() != size || image.GetHeight() != size)) {
+                image = image.Scale(size, size, wxIMAGE_QUALITY_HIGH);
+            }
+            bitmap = wxBitmap(image);
+        }
+    }
+    auto& slot = cache[key];
+    slot = bitmap;
+    return slot.IsOk() ? &slot : nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Grid
+
+namespace {
+constexpr int kMarginX = 4;
+constexpr int kBorderGrab = 4;
+}  // namespace
+
+GridWindow::GridWindow(wxWindow* parent, const wxRect& rect, CGridCtrl* grid, Alive alive)
+    : wxWindow(parent, wxID_ANY, rect.GetPosition(), rect.GetSize(),
+               wxVSCROLL | wxBORDER_SUNKEN | wxWANTS_CHARS | wxFULL_REPAINT_ON_RESIZE),
+      m_grid(grid),
+      m_alive(std::move(alive)) {
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    Bind(wxEVT_PAINT, &GridWindow::OnPaint, this);
+    Bind(wxEVT_LEFT_DOWN, &GridWindow::OnMouse, this);
+    Bind(wxEVT_LEFT_UP, &GridWindow::OnMouse, this);
+    Bind(wxEVT_LEFT_DCLICK, &GridWindow::OnMouse, this);
+    Bind(wxEVT_MOTION, &GridWindow::OnMouse, this);
+    Bind(wxEVT_MOUSEWHEEL, &GridWindow::OnWheel, this);
+    Bind(wxEVT_KEY_DOWN, &GridWindow::OnKey, this);
+    Bind(wxEVT_SIZE, &GridWindow::OnSizeEvt, this);
+    Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& e) {
+        if (*m_alive && m_onFocus) m_onFocus();
+        e.Skip();
+    });
+    for (auto type : {wxEVT_SCROLLWIN_TOP, wxEVT_SCROLLWIN_BOTTOM, wxEVT_SCROLLWIN_LINEUP, wxEVT_SCROLLWIN_LINEDOWN,
+                      wxEVT_SCROLLWIN_PAGEUP, wxEVT_SCROLLWIN_PAGEDOWN, wxEVT_SCROLLWIN_THUMBTRACK,
+                      wxEVT_SCROLLWIN_THUMBRELEASE}) {
+        Bind(type, &GridWindow::OnScroll, this);
+    }
+    if (m_grid) m_grid->SetView(this);
+    UpdateScrollbar();
+}
+
+GridWindow::~GridWindow() {
+    if (m_grid && m_grid->GetView() == this) m_grid->SetView(nullptr);
+}
+
+void GridWindow::SetGrid(CGridCtrl* grid) {
+    if (m_grid && m_grid->GetView() == this) m_grid->SetView(nullptr);
+    m_grid = grid;
+    if (m_grid) m_grid->SetView(this);
+    GridChanged();
+}
+
+void GridWindow::GridChanged() {
+    if (m_inUpdate) return;
+    UpdateScrollbar();
+    Refresh(false);
+}
+
+void GridWindow::GridScrolled() { UpdateScrollbar(); }
+
+int GridWindow::GridClientWidth() const { return GetClientSize().x; }
+int GridWindow::GridClientHeight() const { return GetClientSize().y; }
+
+const wxFont& GridWindow::FontFor(const KFont& f) const {
+    auto key = std::make_pair(f.face + (f.italic ? u"/i" : u""), f.pointSize * 1000 + f.weight);
+    auto it = m_fonts.find(key);
+    if (it != m_fonts.end()) return it->second;
+    return m_fonts[key] = ToFont(f);
+}
+
+KSize GridWindow::GridTextExtent(const CString& text, const KFont& font) const {
+    wxClientDC dc(const_cast<GridWindow*>(this));
+    dc.SetFont(FontFor(font));
+    wxSize s = dc.GetTextExtent(ToWx(text));
+    return KSize{s.x, s.y};
+}
+
+void GridWindow::UpdateScrollbar() {
+    if (!m_grid) return;
+    m_inUpdate = true;
+    const int fixed = m_grid->GetFixedRowCount();
+    const int total = std::max(0, m_grid->GetRowCount() - fixed);
+    const int visible = std::max(1, m_grid->GetVisibleRowCount());
+    const int top = m_grid->GetTopRow() - fixed;
+    if (total > visible || top > 0) SetScrollbar(wxVERTICAL, top, visible, total);
+    else SetScrollbar(wxVERTICAL, 0, 0, 0);
+    m_inUpdate = false;
+}
+
+void GridWindow::OnSizeEvt(wxSizeEvent& e) {
+    UpdateScrollbar();
+    Refresh(false);
+    e.Skip();
+}
+
+void GridWindow::OnPaint(wxPaintEvent&) {
+    wxAutoBufferedPaintDC dc(this);
+    const wxSize client = GetClientSize();
+    dc.SetBackground(*wxWHITE_BRUSH);
+    dc.Clear();
+    if (!m_grid) return;
+    const wxColour face = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
+    const wxColour shadow = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW);
+    const wxColour lines(192, 192, 192);
+    const wxColour highlight = wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT);
+    const wxColour highlightText = wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHTTEXT);
+    const int rows = m_grid->GetRowCount(), cols = m_grid->GetColumnCount();
+    const int fixedRows = m_grid->GetFixedRowCount(), fixedCols = m_grid->GetFixedColumnCount();
+    const int gridLines = m_grid->GetGridLines();
+    const CCellID focus = m_grid->GetFocusCell();
+    const wxFont* currentFont = nullptr;
+    wxColour currentFg;
+    dc.SetFont(FontFor(m_grid->GetFont()));
+    const int lineHeight = dc.GetCharHeight();
+    auto drawRow = [&](int r) {
+        for (int c = 0; c < cols; ++c) {
+            KRect kr;
+            if (!m_grid->GetCellRect(r, c, &kr)) continue;
+            if (kr.left >= client.x) break;
+            wxRect rect(kr.left, kr.top, kr.Width(), kr.Height());
+            const CGridCtrl::Cell& cell = m_grid->GetCell(r, c);
+            const bool fixedCell = r < fixedRows || c < fixedCols;
+            const bool selected = !fixedCell && m_grid->IsCellSelected(r, c);
+            wxColour bk = fixedCell ? face : ToColour(cell.bk, *wxWHITE);
+            wxColour fg = ToColour(cell.fg, *wxBLACK);
+            if (selected) {
+                bk = highlight;
+                fg = highlightText;
+            }
+            if (bk != *wxWHITE) {  // the window is white already
+                dc.SetPen(*wxTRANSPARENT_PEN);
+                dc.SetBrush(wxBrush(bk));
+                dc.DrawRectangle(rect);
+            }
+            if (fixedCell) {
+                dc.SetPen(wxPen(shadow));
+                dc.DrawLine(rect.GetLeft(), rect.GetBottom(), rect.GetRight() + 1, rect.GetBottom());
+                dc.DrawLine(rect.GetRight(), rect.GetTop(), rect.GetRight(), rect.GetBottom() + 1);
+            } else {
+                dc.SetPen(wxPen(lines));
+                if (gridLines & GVL_HORZ) dc.DrawLine(rect.GetLeft(), rect.GetBottom(), rect.GetRight() + 1, rect.GetBottom());
+                if (gridLines & GVL_VERT) dc.DrawLine(rect.GetRight(), rect.GetTop(), rect.GetRight(), rect.GetBottom() + 1);
+            }
+            int textLeft = rect.GetLeft() + kMarginX;
+            if (cell.image >= 0) {
+                const wxBitmap* bmp = nullptr;
+                wxBitmap piece;
+                const auto& icons = m_grid->GetImageIcons();
+                if (cell.image < int(icons.size())) {
+                    bmp = IconBitmap(icons[size_t(cell.image)]);
+                } else if (m_grid->GetImageStrip()) {
+                    if (const wxBitmap* strip = IconBitmap(m_grid->GetImageStrip())) {
+                        const int w = m_grid->GetImageStripWidth();
+                        if ((cell.image + 1) * w <= strip->GetWidth()) {
+                            wxImage img = strip->ConvertToImage().GetSubImage(wxRect(cell.image * w, 0, w, strip->GetHeight()));
+                            if (!img.HasAlpha()) img.SetMaskColour(255, 255, 255);
+                            piece = wxBitmap(img);
+                            bmp = &piece;
+                        }
+                    }
+                }
+                if (bmp) {
+                    dc.DrawBitmap(*bmp, textLeft, rect.GetTop() + (rect.GetHeight() - bmp->GetHeight()) / 2, true);
+                    textLeft += bmp->GetWidth() + 2;
+                }
+            }
+            if (!cell.text.empty()) {
+                const wxFont& font = FontFor(cell.hasFont ? cell.font : m_grid->GetFont());
+                if (&font != currentFont) {
+                    dc.SetFont(font);
+                    currentFont = &font;
+                }
+                if (fg != currentFg) {
+                    dc.SetTextForeground(fg);
+                    currentFg = fg;
+                }
+                const wxString text = ToWx(cell.text);
+                auto key = std::make_pair(&font, cell.text);
+                auto known = m_widths.find(key);
+                int width = 0;
+                if (known != m_widths.end()) {
+                    width = known->second;
+                } else {
+                    width = dc.GetTextExtent(text).x;
+                    if (m_widths.size() > 20000) m_widths.clear();
+                    m_widths.emplace(key, width);
+                }
+                const int room = rect.GetRight() - kMarginX - textLeft + 1;
+                int x = textLeft;
+                if (cell.format == DT_CENTER) x = textLeft + (room - width) / 2;
+                else if (cell.format == DT_RIGHT) x = textLeft + room - width;
+                const int y = rect.GetTop() + (rect.GetHeight() - lineHeight) / 2;
+                if (width > room) {
+                    // Only a text wider than its cell needs clipping.
+                    wxDCClipper clip(dc, rect);
+                    dc.DrawText(text, std::max(x, textLeft), y);
+                } else {
+                    dc.DrawText(text, x, y);
+                }
+            }
+            if (focus.row == r && focus.col == c && HasFocus()) {
+                dc.SetPen(wxPen(*wxBLACK, 1, wxPENSTYLE_DOT));
+                dc.SetBrush(*wxTRANSPARENT_BRUSH);
+                dc.DrawRectangle(rect.Deflate(1));
+            }
+        }
+    };
+    for (int r = 0; r < fixedRows && r < rows; ++r) drawRow(r);
+    int used = 0;
+    for (int r = 0; r < fixedRows && r < rows; ++r) used += m_grid->GetRowHeight(r);
+    for (int r = m_grid->GetTopRow(); r < rows && used < client.y; ++r) {
+        drawRow(r);
+        used += m_grid->GetRowHeight(r);
+    }
+}
+
+int GridWindow::ColumnBorderAt(int x, int y) const {
+    if (!m_grid || m_grid->GetFixedRowCount() == 0) return -1;
+    if (y >= m_grid->GetRowHeight(0) * m_grid->GetFixedRowCount()) return -1;
+    int edge = 0;
+    for (int c = 0; c < m_grid->GetColumnCount(); ++c) {
+        edge += m_grid->GetColumnWidth(c);
+        if (std::abs(x - edge) <= kBorderGrab) return c;
+    }
+    return -1;
+}
+
+void GridWindow::OnMouse(wxMouseEvent& e) {
+    if (!*m_alive || !m_grid) return;
+    const KPoint p{e.GetX(), e.GetY()};
+    if (e.GetEventType() == wxEVT_MOTION) {
+        if (m_dragCol >= 0 && e.LeftIsDown()) {
+            m_grid->SetColumnWidth(m_dragCol, std::max(4, m_dragStartWidth + p.x - m_dragStartX));
+        } else {
+            SetCursor(ColumnBorderAt(p.x, p.y) >= 0 ? wxCursor(wxCURSOR_SIZEWE) : wxNullCursor);
+        }
+        return;
+    }
+    if (e.GetEventType() == wxEVT_LEFT_DOWN) {
+        if (m_editor) FinishEdit(true);
+        SetFocus();
+        m_dragCol = ColumnBorderAt(p.x, p.y);
+        if (m_dragCol >= 0) {
+            m_dragStartX = p.x;
+            m_dragStartWidth = m_grid->GetColumnWidth(m_dragCol);
+            CaptureMouse();
+            return;
+        }
+        m_down = m_grid->GetCellFromPt(p);
+        return;
+    }
+    if (e.GetEventType() == wxEVT_LEFT_UP) {
+        if (m_dragCol >= 0) {
+            if (HasCapture()) ReleaseMouse();
+            int col = m_dragCol;
+            m_dragCol = -1;
+            m_grid->UserResizeColumn(col, m_grid->GetColumnWidth(col));
+            return;
+        }
+        CCellID up = m_grid->GetCellFromPt(p);
+        if (up == m_down) m_grid->ClickCell(up.row, up.col);
+        m_down = CCellID();
+        return;
+    }
+    if (e.GetEventType() == wxEVT_LEFT_DCLICK) {
+        CCellID cell = m_grid->GetCellFromPt(p);
+        m_grid->DoubleClickCell(cell.row, cell.col);
+        if (*m_alive && cell.IsValid() && m_grid->IsCellEditable(cell.row, cell.col)) {
+            BeginEdit(cell.row, cell.col, ToWx(m_grid->GetItemText(cell.row, cell.col)));
+        }
+    }
+}
+
+void GridWindow::ClickCellAsUser(int row, int col) {
+    KRect cell;
+    if (!m_grid || !m_grid->GetCellRect(row, col, &cell)) return;
+    wxMouseEvent down(wxEVT_LEFT_DOWN);
+    down.m_x = (cell.left + cell.right) / 2;  // the middle, away from the column borders
+    down.m_y = (cell.top + cell.bottom) / 2;
+    down.m_leftDown = true;
+    down.SetEventObject(this);
+    ProcessWindowEvent(down);
+    wxMouseEvent up(wxEVT_LEFT_UP);
+    up.m_x = down.m_x;
+    up.m_y = down.m_y;
+    up.SetEventObject(this);
+    ProcessWindowEvent(up);
+}
+
+bool GridWindow::EditCellAsUser(int row, int col, const wxString& text) {
+    KRect cell;
+    if (!m_grid || !m_grid->GetCellRect(row, col, &cell)) return false;
+    wxMouseEvent dbl(wxEVT_LEFT_DCLICK);
+    dbl.m_x = (cell.left + cell.right) / 2;
+    dbl.m_y = (cell.top + cell.bottom) / 2;
+    dbl.SetEventObject(this);
+    ProcessWindowEvent(dbl);
+    if (!m_editor) return false;
+    m_editor->SetValue(text);
+    wxCommandEvent enter(wxEVT_TEXT_ENTER, m_editor->GetId());
+    enter.SetEventObject(m_editor);
+    m_editor->ProcessWindowEvent(enter);
+    return true;
+}
+
+void GridWindow::OnScroll(wxScrollWinEvent& e) {
+    if (!m_grid || e.GetOrientation() != wxVERTICAL) return;
+    const int fixed = m_grid->GetFixedRowCount();
+    int top = m_grid->GetTopRow() - fixed;
+    const int page = std::max(1, m_grid->GetVisibleRowCount());
+    wxEventType t = e.GetEventType();
+    if (t == wxEVT_SCROLLWIN_TOP) top = 0;
+    else if (t == wxEVT_SCROLLWIN_BOTTOM) top = m_grid->GetRowCount();
+    else if (t == wxEVT_SCROLLWIN_LINEUP) --top;
+    else if (t == wxEVT_SCROLLWIN_LINEDOWN) ++top;
+    else if (t == wxEVT_SCROLLWIN_PAGEUP) top -= page;
+    else if (t == wxEVT_SCROLLWIN_PAGEDOWN) top += page;
+    else top = e.GetPosition();
+    m_grid->SetTopRow(fixed + std::max(0, top));
+}
+
+void GridWindow::OnWheel(wxMouseEvent& e) {
+    if (!m_grid) return;
+    int steps = e.GetWheelRotation() / std::max(1, e.GetWheelDelta());
+    m_grid->SetTopRow(m_grid->GetTopRow() - 3 * steps);
+}
+
+void GridWindow::OnKey(wxKeyEvent& e) {
+    if (!m_grid || !*m_alive) return;
+    CCellID f = m_grid->GetFocusCell();
+    int dr = 0, dc = 0;
+    switch (e.GetKeyCode()) {
+        case WXK_UP: dr = -1; break;
+        case WXK_DOWN: dr = 1; break;
+        case WXK_LEFT: dc = -1; break;
+        case WXK_RIGHT: dc = 1; break;
+        case WXK_F2:
+            if (f.IsValid() && m_grid->IsCellEditable(f.row, f.col)) BeginEdit(f.row, f.col, ToWx(m_grid->GetItemText(f.row, f.col)));
+            return;
+        default: e.Skip(); return;
+    }
+    if (!f.IsValid() || !m_grid->IsSelectable()) return;
+    int r = std::clamp(f.row + dr, m_grid->GetFixedRowCount(), m_grid->GetRowCount() - 1);
+    int c = std::clamp(f.col + dc, m_grid->GetFixedColumnCount(), m_grid->GetColumnCount() - 1);
+    m_grid->SetFocusCell(r, c);
+    if (m_grid->GetListMode()) m_grid->SetSelectedRange(r, m_grid->GetFixedColumnCount(), r, m_grid->GetColumnCount() - 1);
+    else m_grid->SetSelectedRange(r, c, r, c);
+    m_grid->EnsureVisible(r, c);
+}
+
+void GridWindow::BeginEdit(int row, int col, const wxString& initial) {
+    KRect r;
+    if (!m_grid->GetCellRect(row, col, &r)) return;
+    FinishEdit(true);
+    m_editCell = CCellID(row, col);
+    m_editor = new wxTextCtrl(this, wxID_ANY, initial, wxPoint(r.left, r.top), wxSize(r.Width(), r.Height()),
+                              wxTE_PROCESS_ENTER | wxBORDER_SIMPLE);
+    m_editor->SetFont(FontFor(m_grid->GetItemFont(row, col)));
+    m_editor->SetFocus();
+    m_editor->SetInsertionPointEnd();
+    m_editor->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { CallAfter([this] { FinishEdit(true); }); });
+    m_editor->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& k) {
+        if (k.GetKeyCode() == WXK_ESCAPE) CallAfter([this] { FinishEdit(false); });
+        else k.Skip();
+    });
+    m_editor->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& f) {
+        CallAfter([this] { FinishEdit(true); });
+        f.Skip();
+    });
+}
+
+void GridWindow::FinishEdit(bool keep) {
+    if (!m_editor) return;
+    wxTextCtrl* editor = m_editor;
+    m_editor = nullptr;
+    wxString text = editor->GetValue();
+    editor->Destroy();
+    if (keep && *m_alive && m_grid && m_editCell.row < m_grid->GetRowCount() && m_editCell.col < m_grid->GetColumnCount()) {
+        m_grid->EndEdit(m_editCell.row, m_editCell.col, FromWx(text));
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Icon button
+
+IconButton::IconButton(wxWindow* parent, const wxRect& rect, KControl* model, Alive alive, std::function<void()> onClick)
+    : wxWindow(parent, wxID_ANY, rect.GetPosition(), rect.GetSize(), wxWANTS_CHARS | wxFULL_REPAINT_ON_RESIZE),
+      m_model(model),
+      m_alive(std::move(alive)),
+      m_onClick(std::move(onClick)) {
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    Bind(wxEVT_PAINT, &IconButton::OnPaint, this);
+    for (auto t : {wxEVT_ENTER_WINDOW, wxEVT_LEAVE_WINDOW, wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_LEFT_DCLICK}) {
+        Bind(t, &IconButton::OnMouse, this);
+    }
+    Bind(wxEVT_KEY_DOWN, &IconButton::OnKey, this);
+    Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& e) { Refresh(); e.Skip(); });
+    Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& e) { Refresh(); e.Skip(); });
+}
+
+void IconButton::OnPaint(wxPaintEvent&) {
+    wxAutoBufferedPaintDC dc(this);
+    if (!*m_alive) return;  // the dialog's state is gone
+    const wxSize size = GetClientSize();
+    const wxColour face = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
+    const bool focused = HasFocus();
+    const bool in = m_hover || m_pressed;
+    KColor bkSlot = in ? m_model->colors[BTNST_COLOR_BK_IN]
+                       : (focused ? m_model->colors[BTNST_COLOR_BK_FOCUS] : m_model->colors[BTNST_COLOR_BK_OUT]);
+    KColor fgSlot = in ? m_model->colors[BTNST_COLOR_FG_IN]
+                       : (focused ? m_model->colors[BTNST_COLOR_FG_FOCUS] : m_model->colors[BTNST_COLOR_FG_OUT]);
+    if (bkSlot == KColorDefault) bkSlot = m_model->colors[BTNST_COLOR_BK_OUT];
+    if (fgSlot == KColorDefault) fgSlot = m_model->colors[BTNST_COLOR_FG_OUT];
+    wxColour bk = ToColour(bkSlot, face);
+    wxColour fg = IsEnabled() ? ToColour(fgSlot, *wxBLACK) : wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT);
+    dc.SetBackground(wxBrush(bk));
+    dc.Clear();
+    // A frame of our own, so the button looks the same on every theme.
+    if (!m_model->flat || in || focused) {
+        wxColour light = bk.ChangeLightness(150), dark = bk.ChangeLightness(55);
+        dc.SetPen(wxPen(m_pressed ? dark : light));
+        dc.DrawLine(0, 0, size.x - 1, 0);
+        dc.DrawLine(0, 0, 0, size.y - 1);
+        dc.SetPen(wxPen(m_pressed ? light : dark));
+        dc.DrawLine(size.x - 1, 0, size.x - 1, size.y);
+        dc.DrawLine(0, size.y - 1, size.x, size.y - 1);
+    }
+    const int shift = m_pressed ? 1 : 0;
+    const wxBitmap* bmp = m_model->icon ? IconBitmap(m_model->icon) : nullptr;
+    wxString text = ToWx(m_model->text);
+    text.Replace("&&", "\x01");
+    text.Replace("&", "");
+    text.Replace("\x01", "&");
+    dc.SetFont(m_model->hasFont ? ToFont(m_model->font) : ToFont(theDialogFont));
+    dc.SetTextForeground(fg);
+    wxSize textSize = text.empty() ? wxSize(0, 0) : dc.GetTextExtent(text);
+    if (bmp) {
+        wxBitmap draw = IsEnabled() ? *bmp : bmp->ConvertToDisabled();
+        int total = draw.GetHeight() + (textSize.y ? textSize.y + 2 : 0);
+        int y = (size.y - total) / 2 + shift;
+        dc.DrawBitmap(draw, (size.x - draw.GetWidth()) / 2 + shift, y, true);
+        if (textSize.y) dc.DrawText(text, (size.x - textSize.x) / 2 + shift, y + draw.GetHeight() + 2);
+    } else if (textSize.y) {
+        dc.DrawText(text, (size.x - textSize.x) / 2 + shift, (size.y - textSize.y) / 2 + shift);
+    }
+    if (focused) {
+        dc.SetPen(wxPen(fg, 1, wxPENSTYLE_DOT));
+        dc.SetBrush(*wxTRANSPARENT_BRUSH);
+        dc.DrawRectangle(3, 3, size.x - 6, size.y - 6);
+    }
+}
+
+void IconButton::OnMouse(wxMouseEvent& e) {
+    if (!*m_alive) return;
+    wxEventType t = e.GetEventType();
+    if (t == wxEVT_ENTER_WINDOW) m_hover = true;
+    else if (t == wxEVT_LEAVE_WINDOW) m_hover = false;
+    else if (t == wxEVT_LEFT_DOWN || t == wxEVT_LEFT_DCLICK) {
+        m_pressed = true;
+        SetFocus();
+        CaptureMouse();
+    } else if (t == wxEVT_LEFT_UP) {
+        bool was = m_pressed;
+        m_pressed = false;
+        if (HasCapture()) ReleaseMouse();
+        bool inside = wxRect(GetClientSize()).Contains(e.GetPosition());
+        Refresh();
+        if (was && inside && *m_alive && m_onClick) m_onClick();
+        return;
+    }
+    Refresh();
+}
+
+void IconButton::OnKey(wxKeyEvent& e) {
+    if (e.GetKeyCode() == WXK_SPACE && *m_alive && m_onClick) {
+        m_onClick();
+        return;
+    }
+    e.Skip();
+}
+
+// ---------------------------------------------------------------------------
+// Picture
+
+Picture::Picture(wxWindow* parent, const wxRect& rect, KControl* model, Alive alive)
+    : wxWindow(parent, wxID_ANY, rect.GetPosition(), rect.GetSize(), wxFULL_REPAINT_ON_RESIZE),
+      m_model(model),
+      m_alive(std::move(alive)),
+      m_border((model->style & (KS_BORDER | KS_SUNKEN)) != 0) {
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    Bind(wxEVT_PAINT, &Picture::OnPaint, this);
+    Reload();
+}
+
+void Picture::Reload() {
+    m_image = wxImage();
+    if (!*m_alive) return;
+    if (!m_model->picturePath.empty()) {
+        m_image.LoadFile(ToWx(m_model->picturePath));
+    } else if (m_model->icon) {
+        if (const wxBitmap* b = IconBitmap(m_model->icon)) m_image = b->ConvertToImage();
+    }
+    Refresh();
+}
+
+void Picture::OnPaint(wxPaintEvent&) {
+    wxAutoBufferedPaintDC dc(this);
+    dc.SetBackground(wxBrush(GetParent()->GetBackgroundColour()));
+    dc.Clear();
+    const wxSize size = GetClientSize();
+    if (m_image.IsOk() && size.x > 0 && size.y > 0) {
+        // Scaled to the box, keeping the picture's proportions.
+        double scale = std::min(double(size.x) / m_image.GetWidth(), double(size.y) / m_image.GetHeight());
+        int w = std::max(1, int(m_image.GetWidth() * scale)), h = std::max(1, int(m_image.GetHeight() * scale));
+        wxBitmap bmp(m_image.Scale(w, h, wxIMAGE_QUALITY_HIGH));
+        dc.DrawBitmap(bmp, (size.x - w) / 2, (size.y - h) / 2, true);
+    }
+    if (m_border) {
+        dc.SetPen(wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW)));
+        dc.SetBrush(*wxTRANSPARENT_BRUSH);
+        dc.DrawRectangle(0, 0, size.x, size.y);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Report list
+
+ReportList::ReportList(wxWindow* parent, const wxRect& rect, long style, std::function<CString(long, long)> text)
+    : wxListCtrl(parent, wxID_ANY, rect.GetPosition(), rect.GetSize(), style | wxLC_REPORT | wxLC_VIRTUAL),
+      m_text(std::move(text)) {}
+
+wxString ReportList::OnGetItemText(long item, long column) const {
+    return m_text ? ToWx(m_text(item, column)) : wxString();
+}
+
+}  // namespace wxk
