@@ -1,0 +1,265 @@
+#include "shell/MainFrame.h"
+
+#include <algorithm>
+
+#include "foundation/Format.h"
+#include "platform/Types.h"
+#include "resources/Templates.h"
+#include "shell/TarsionApp.h"
+#include "shell/UserProfile.h"
+
+namespace {
+
+const char* const PlacementValue = "WindowPlacement";
+
+KScreenAreasProvider& Provider() {
+    static KScreenAreasProvider provider;
+    return provider;
+}
+
+void PutU32(std::vector<uint8_t>& out, uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+
+uint32_t GetU32(const std::vector<uint8_t>& in, size_t at) {
+    uint32_t v = 0;
+    for (int i = 0; i < 4; ++i) v |= uint32_t(in[at + size_t(i)]) << (8 * i);
+    return v;
+}
+
+int GetI32(const std::vector<uint8_t>& in, size_t at) { return static_cast<int32_t>(GetU32(in, at)); }
+
+// The frame's client area before the event tree fills it.
+constexpr int DefaultWidth = 800;
+constexpr int DefaultHeight = 600;
+// What must show of a window on some screen for it to count as on screen.
+constexpr int MinVisibleWidth = 64;
+constexpr int MinVisibleHeight = 32;
+
+}  // namespace
+
+// ---------------------------------------------------------------- placement
+
+std::vector<uint8_t> KWindowPlacement::ToBytes() const {
+    std::vector<uint8_t> out;
+    out.reserve(Size);
+    PutU32(out, Size);
+    PutU32(out, flags);
+    PutU32(out, showCmd);
+    PutU32(out, uint32_t(minPosition.x));
+    PutU32(out, uint32_t(minPosition.y));
+    PutU32(out, uint32_t(maxPosition.x));
+    PutU32(out, uint32_t(maxPosition.y));
+    PutU32(out, uint32_t(normal.left));
+    PutU32(out, uint32_t(normal.top));
+    PutU32(out, uint32_t(normal.right));
+    PutU32(out, uint32_t(normal.bottom));
+    return out;
+}
+
+bool KWindowPlacement::FromBytes(const std::vector<uint8_t>& in) {
+    if (in.size() != Size) return false;
+    KWindowPlacement p;
+    p.length = Size;  // the stored length field is not trusted
+    p.flags = GetU32(in, 4);
+    p.showCmd = GetU32(in, 8);
+    p.minPosition = KPoint{GetI32(in, 12), GetI32(in, 16)};
+    p.maxPosition = KPoint{GetI32(in, 20), GetI32(in, 24)};
+    p.normal = KRect{GetI32(in, 28), GetI32(in, 32), GetI32(in, 36), GetI32(in, 40)};
+    // A rectangle no screen could hold is not a placement.
+    constexpr int Limit = 1 << 20;
+    if (p.normal.IsEmpty() || p.normal.left < -Limit || p.normal.top < -Limit || p.normal.right > Limit ||
+        p.normal.bottom > Limit)
+        return false;
+    *this = p;
+    return true;
+}
+
+bool CorrectPlacement(KWindowPlacement& placement, const std::vector<KRect>& areas) {
+    if (areas.empty()) return false;
+    KRect& r = placement.normal;
+    for (const KRect& a : areas) {
+        const int w = std::min(r.right, a.right) - std::max(r.left, a.left);
+        const int h = std::min(r.bottom, a.bottom) - std::max(r.top, a.top);
+        if (w >= std::min(MinVisibleWidth, r.Width()) && h >= std::min(MinVisibleHeight, r.Height()) && w > 0 &&
+            h > 0)
+            return false;
+    }
+    const KRect& a = areas.front();
+    const int width = std::min(r.Width(), a.Width());
+    const int height = std::min(r.Height(), a.Height());
+    r = KRect{a.left, a.top, a.left + width, a.top + height};
+    return true;
+}
+
+void SetScreenAreasProvider(KScreenAreasProvider provider) { Provider() = std::move(provider); }
+
+std::vector<KRect> GetScreenAreas() {
+    std::vector<KRect> areas;
+    if (Provider()) areas = Provider()();
+    if (areas.empty()) areas.push_back(KRect{0, 0, 640, 480});
+    return areas;
+}
+
+// ---------------------------------------------------------------- templates
+
+void RegisterMainFrameTemplates() {
+    KTemplateTables tables;
+    if (!KTemplates::FindMenu(IDR_MAINFRAME)) {
+        // The item texts are placeholders: the update handlers set the
+        // texts of the language.
+        KMenuTemplate menu{IDR_MAINFRAME, {}};
+        menu.popups.push_back({0, u"File", {{ID_FILE_EXIT, u"Exit", {}}}});
+        menu.popups.push_back({0, u"Event",
+                               {{ID_LOAD_EVENT, u"Load Event", {}},
+                                {ID_SEND_ROUND, u"Send Round", {}},
+                                {0, nullptr, {}},
+                                {ID_ADD_EVENT, u"Add Event", {}},
+                                {ID_ADD_ROUND, u"Add Round", {}},
+                                {ID_ADD_FLIGHT, u"Add Flight", {}},
+                                {0, nullptr, {}},
+                                {ID_GET_RESULT, u"Get Result", {}}}});
+        menu.popups.push_back({0, u"Options",
+                               {{ID_CHECKIN_ROUND, u"Check-In Entire Round", {}},
+                                {0, nullptr, {}},
+                                {ID_DELETE_SELECTED_EVENT, u"Delete Selected Event", {}},
+                                {ID_DELETE_ALL_EVENTS, u"Delete All Events", {}},
+                                {0, nullptr, {}},
+                                {ID_PREFERENCES, u"Preferences", {}}}});
+        menu.popups.push_back(
+            {0, u"Scoreboard", {{ID_SCOREBOARD_INIT, u"Initialize", {}}, {ID_SCOREBOARD_STOP, u"Stop", {}}}});
+        menu.popups.push_back({0, u"Help",
+                               {{ID_HELP_INDEX, u"Index", {}},
+                                {ID_HELP_CONTENTS, u"Contents", {}},
+                                {0, nullptr, {}},
+                                {ID_APP_ABOUT, u"About", {}}}});
+        tables.menus.push_back(menu);
+    }
+    if (!KTemplates::FindToolbar(IDR_MAINFRAME)) {
+        tables.toolbars.push_back(KToolbarTemplate{IDR_MAINFRAME,
+                                                   64,
+                                                   {{ID_LOAD_EVENT, ID_LOAD_EVENT},
+                                                    {ID_SEND_ROUND, ID_SEND_ROUND},
+                                                    {0, 0},
+                                                    {ID_CHECKIN_ROUND, ID_CHECKIN_ROUND},
+                                                    {ID_ADD_FLIGHT, ID_ADD_FLIGHT},
+                                                    {0, 0},
+                                                    {ID_PREFERENCES, ID_PREFERENCES}}});
+    }
+    // The toolbar's pictures (64 x 64), one for each tool, under the tool's id.
+    const KIconTemplate toolIcons[] = {
+        {ID_LOAD_EVENT, "tool-load-event.png"},       {ID_SEND_ROUND, "tool-send-round.png"},
+        {ID_CHECKIN_ROUND, "tool-checkin-round.png"}, {ID_ADD_FLIGHT, "tool-add-flight.png"},
+        {ID_PREFERENCES, "tool-preferences.png"},
+    };
+    for (const KIconTemplate& icon : toolIcons) {
+        if (!KTemplates::FindIconFile(icon.id)) tables.icons.push_back(icon);
+    }
+    if (!KTemplates::FindDialog(IDR_MAINFRAME)) {
+        // The frame itself: a resizable window whose client area the event
+        // tree fills.
+        tables.dialogs.push_back(KDialogTemplate{IDR_MAINFRAME, u"Tarsion", 0, 0, KDS_CAPTION | KDS_RESIZABLE, {}});
+    }
+    if (!tables.menus.empty() || !tables.toolbars.empty() || !tables.dialogs.empty() || !tables.icons.empty())
+        KTemplates::Register(tables);
+}
+
+// ---------------------------------------------------------------- frame
+
+CMainFrame::CMainFrame() : CDialog(IDR_MAINFRAME, nullptr) { RegisterMainFrameTemplates(); }
+
+CMainFrame::~CMainFrame() { DestroyWindow(); }
+
+bool CMainFrame::LoadFrame() {
+    if (!BuildFromTemplate(IDR_MAINFRAME)) return false;
+    // The caption is the program's own (start-up sets it); no document
+    // name is ever added to it.
+    SetClientSize(DefaultWidth, DefaultHeight);
+    SetSmallIcon(IDR_MAINFRAME);
+    if (!LoadMenu(IDR_MAINFRAME)) return false;
+    if (!CreateToolbar(IDR_MAINFRAME)) return false;
+    SetToolbarVisible(true);
+    if (theApp.m_bFirstPlacement && !IsWindowVisible()) {
+        theApp.m_bFirstPlacement = false;
+        RestorePlacement();
+    }
+    SetMenuTitles();
+    return Create(0, nullptr);
+}
+
+void CMainFrame::ShowFrame() {
+    ShowWindow(true);
+    UpdateWindow();
+}
+
+bool CMainFrame::OnInitDialog() {
+    SetTimer(InstanceTimerId, InstanceTimerMs);
+    return true;
+}
+
+void CMainFrame::SetMenuTitles() {
+    static const char16_t* const keys[5] = {
+        u"\\Strings\\MenuBar\\File\\Title",       u"\\Strings\\MenuBar\\Event\\Title",
+        u"\\Strings\\MenuBar\\Options\\Title",    u"\\Strings\\MenuBar\\Scoreboard\\Title",
+        u"\\Strings\\MenuBar\\About\\Title",
+    };
+    static const char16_t* const fallbacks[5] = {u"File", u"Event", u"Options", u"Scoreboard", u"Help"};
+    for (int i = 0; i < 5 && i < GetMenuPopupCount(); ++i)
+        SetMenuPopupText(i, Format(u"%s", LoadText(keys[i], fallbacks[i])));
+}
+
+KWindowPlacement CMainFrame::GetPlacement() const {
+    KWindowPlacement p;
+    const KPoint pos = GetPosition();
+    const KSize size = GetClientSize();
+    p.normal = KRect{pos.x, pos.y, pos.x + size.cx, pos.y + size.cy};
+    return p;
+}
+
+bool CMainFrame::SavePlacement() { return UserProfile::WriteBinary(PlacementValue, GetPlacement().ToBytes()); }
+
+bool CMainFrame::RestorePlacement() {
+    std::vector<uint8_t> bytes;
+    KWindowPlacement p;
+    if (!UserProfile::GetBinary(PlacementValue, bytes) || !p.FromBytes(bytes)) return false;
+    CorrectPlacement(p, GetScreenAreas());
+    MoveWindow(p.normal.left, p.normal.top);
+    SetClientSize(p.normal.Width(), p.normal.Height());
+    return true;
+}
+
+void CMainFrame::OnClose() {
+    SavePlacement();
+    KillTimer(InstanceTimerId);
+    DestroyWindow();
+    if (m_onClosed) m_onClosed();
+}
+
+bool CMainFrame::OnCommand(int id, int code, KCommandSource source) {
+    switch (id) {
+    case ID_FILE_EXIT:
+        if (!theApp.m_bAutorun || source != KCommandSource::Menu) DispatchClose();
+        return true;
+    case ID_APP_ABOUT:
+        theApp.OnAppAbout();
+        return true;
+    default:
+        break;
+    }
+    return CDialog::OnCommand(id, code, source);
+}
+
+void CMainFrame::OnUpdateCommand(CCmdUI& ui) {
+    // While started with "autorun" the menu's Exit is off; the close box
+    // still ends the program.
+    if (ui.m_nID == ID_FILE_EXIT) ui.Enable(!theApp.m_bAutorun);
+    CDialog::OnUpdateCommand(ui);
+}
+
+void CMainFrame::OnTimer(int timerId) {
+    if (timerId == InstanceTimerId) {
+        if (m_onServiceTimer) m_onServiceTimer();
+        return;
+    }
+    CDialog::OnTimer(timerId);
+}

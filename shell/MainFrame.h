@@ -1,0 +1,103 @@
+// The program's main window: the menu bar and the main toolbar around the
+// event tree, the program's own title, and its place on the screen kept
+// between runs ("WindowPlacement" in the per-user settings).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "platform/Dialog.h"
+#include "resources/ShellIds.h"
+
+// Ids of the main window's resources and commands.
+// IDR_MAINFRAME (127) names the frame's menu, toolbar and window.
+enum MainFrameIds : int {
+    ID_LOAD_EVENT = 1059,
+    ID_ADD_EVENT = 1060,
+    ID_ADD_ROUND = 1061,
+    ID_ADD_FLIGHT = 1063,
+    ID_SEND_ROUND = 1064,
+    ID_DELETE_ALL_EVENTS = 32775,
+    ID_DELETE_SELECTED_EVENT = 32786,
+    ID_CHECKIN_ROUND = 32787,
+    ID_FILE_EXIT = 32785,
+    ID_HELP_CONTENTS = 32872,
+    ID_GET_RESULT = 32879,
+    ID_HELP_INDEX = 57666,
+    ID_APP_ABOUT = 57664,
+    ID_PREFERENCES = 32774,
+    ID_SCOREBOARD_INIT = 32805,
+    ID_SCOREBOARD_STOP = 32806,
+};
+
+// The saved placement: the 44 bytes of the value, little-endian: length,
+// flags, show state, minimised position, maximised position, and the
+// normal rectangle (left, top, right, bottom; the window's position and
+// its client size).
+struct KWindowPlacement {
+    static constexpr uint32_t Size = 44;
+    uint32_t length = Size;
+    uint32_t flags = 0;
+    uint32_t showCmd = 1;  // 1 normal
+    KPoint minPosition{-1, -1};
+    KPoint maxPosition{-1, -1};
+    KRect normal;
+
+    std::vector<uint8_t> ToBytes() const;
+    // False unless bytes holds exactly 44 bytes with a usable rectangle.
+    bool FromBytes(const std::vector<uint8_t>& bytes);
+};
+
+// Moves a placement that lies off every work area (or shows less than a
+// small corner of itself) onto the first one, shrinking it to fit; true
+// when it changed it.
+bool CorrectPlacement(KWindowPlacement& placement, const std::vector<KRect>& workAreas);
+
+// The work areas of the screens, as the window layer reports them; without
+// a provider, the top-left 640 x 480 of the first screen, which every
+// screen shows.
+using KScreenAreasProvider = std::function<std::vector<KRect>()>;
+void SetScreenAreasProvider(KScreenAreasProvider provider);
+std::vector<KRect> GetScreenAreas();
+
+class CMainFrame : public CDialog {
+public:
+    CMainFrame();
+    ~CMainFrame() override;
+
+    // Makes the window (hidden): the menu, the toolbar, the saved placement
+    // (once per run, while hidden) and the menu titles of the language.
+    // False when the window or its toolbar cannot be made.
+    bool LoadFrame();
+    // Shows the window and keeps it shown (after start-up sets the title).
+    void ShowFrame();
+
+    bool OnInitDialog() override;
+    // The close box: saves the placement, then ends the program.
+    void OnClose() override;
+    bool OnCommand(int id, int code, KCommandSource source) override;
+    void OnUpdateCommand(CCmdUI& ui) override;
+    void OnTimer(int timerId) override;
+
+    // Writes the window's placement as "WindowPlacement".
+    bool SavePlacement();
+    // Applies the saved placement when there is one; false when none was applied.
+    bool RestorePlacement();
+    KWindowPlacement GetPlacement() const;
+
+    // Called once the window is gone (the application ends its main loop).
+    std::function<void()> m_onClosed;
+    // Called by the instance timer so later starts are answered.
+    std::function<void()> m_onServiceTimer;
+
+    static constexpr int InstanceTimerId = 0x7A01;
+    static constexpr int InstanceTimerMs = 250;
+
+private:
+    void SetMenuTitles();
+};
+
+// Registers the main window's menu, toolbar and window tables unless the
+// resources already hold them.
+void RegisterMainFrameTemplates();

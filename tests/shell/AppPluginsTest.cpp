@@ -1,0 +1,49 @@
+// The plug-ins over a whole run: loaded at start-up with the store as their
+// root, handed back at exit while the store still exists.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include "foundation/Registry.h"
+#include "links/Plugins.h"
+#include "shell/TarsionApp.h"
+#include "tests/links/plugins/StandIn.h"
+#include "tests/shell/AppHome.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+StandInScript* Install(const AppHome& home, const char* standIn, const char* file, std::vector<void*>& held) {
+    const fs::path target = home.Program() / file;
+    fs::copy_file(fs::path(TARSION_STANDIN_DIR) / (std::string(standIn) + ".so"), target);
+    void* h = dlopen(target.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!h) return nullptr;
+    held.push_back(h);
+    auto get = reinterpret_cast<StandInGetScriptFunc>(dlsym(h, "StandInGetScript"));
+    return get ? get() : nullptr;
+}
+
+TEST(AppPlugins, TheLaserAndWindObjectsAreHandedBackAtExit) {
+    AppHome home;
+    std::vector<void*> held;
+    StandInScript* laser = Install(home, "standin_ranjor", RanjorLibraryFile, held);
+    StandInScript* wind = Install(home, "standin_wind", WindLibraryFile, held);
+    ASSERT_NE(laser, nullptr);
+    ASSERT_NE(wind, nullptr);
+
+    ASSERT_TRUE(theApp.InitInstance({}));
+    EXPECT_NE(theRanjorPlugin, nullptr);
+    EXPECT_NE(theWindPlugin, nullptr);
+    EXPECT_EQ(laser->createdRoot, theRegistry);
+    EXPECT_EQ(wind->createdRoot, theRegistry);
+    theApp.ExitInstance();
+    EXPECT_EQ(laser->deleted, 1);
+    EXPECT_EQ(wind->deleted, 1);
+    EXPECT_EQ(laser->deletedObject, laser->lastObject);
+    EXPECT_EQ(theRanjorPlugin, nullptr);
+    EXPECT_EQ(theWindPlugin, nullptr);
+    EXPECT_EQ(theRegistry, nullptr);
+    for (void* h : held) dlclose(h);
+}
+
+}  // namespace
