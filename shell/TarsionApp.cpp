@@ -386,8 +386,16 @@ void CTarsionApp::OnAppAbout() {
     about.m_info.versionSuffix = GetVersionSuffix();
     about.m_info.releaseDate = GetReleaseDate();
     about.m_info.scoreboardLoaded = GetScoreboardVersion(about.m_info.scoreboardVersion);
-    about.m_info.ranjorLoaded = theRanjorPlugin != nullptr;
-    about.m_info.windLoaded = theWindPlugin != nullptr;
+    // Each plug-in object names its own version (the guarded objects leave
+    // it empty when the call fails; the line still shows it is loaded).
+    if (theRanjorPlugin) {
+        about.m_info.ranjorLoaded = true;
+        theRanjorPlugin->GetVersion(about.m_info.ranjorVersion);
+    }
+    if (theWindPlugin) {
+        about.m_info.windLoaded = true;
+        theWindPlugin->GetVersion(about.m_info.windVersion);
+    }
     about.DoModal();
 }
 

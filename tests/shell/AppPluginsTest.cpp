@@ -5,6 +5,9 @@
 
 #include "foundation/Registry.h"
 #include "links/Plugins.h"
+#include "platform/Backend.h"
+#include "platform/Dialog.h"
+#include "resources/ShellIds.h"
 #include "shell/TarsionApp.h"
 #include "tests/links/plugins/StandIn.h"
 #include "tests/shell/AppHome.h"
@@ -36,6 +39,20 @@ TEST(AppPlugins, TheLaserAndWindObjectsAreHandedBackAtExit) {
     EXPECT_NE(theWindPlugin, nullptr);
     EXPECT_EQ(laser->createdRoot, theRegistry);
     EXPECT_EQ(wind->createdRoot, theRegistry);
+
+    // The about box names each loaded object's own version; a version call
+    // that throws still shows the plug-in as loaded.
+    laser->version = u"3.2";
+    wind->throwing.insert("GetVersion");
+    KModal::Push([](CDialog& d) {
+        ASSERT_EQ(d.GetCount(IDC_ABOUT_PLUGINS), 2);
+        EXPECT_EQ(d.GetLBText(IDC_ABOUT_PLUGINS, 0), u"Ranjor (3.2)");
+        EXPECT_EQ(d.GetLBText(IDC_ABOUT_PLUGINS, 1), u"Wind ()");
+        d.EndDialog(IDOK);
+    });
+    theApp.OnAppAbout();
+    wind->throwing.clear();
+
     theApp.ExitInstance();
     EXPECT_EQ(laser->deleted, 1);
     EXPECT_EQ(wind->deleted, 1);
