@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr size_t BufferSize = 64 * 1024;
+constexpr size_t BufferSize = CFileEx::ViewLimit;
 
 }  // namespace
 
@@ -240,6 +240,37 @@ void CFileEx::ReadExact(void* buffer, size_t count) {
     if (Read(buffer, count) != count) throw KX(KErrorShortRead);
 }
 
+size_t CFileEx::ReadViewRefill(const unsigned char** bytes, size_t count) {
+    *bytes = m_buf.data();
+    if (!IsOpen()) return 0;
+    FlushWrite();
+    if (count > m_buf.size()) count = m_buf.size();
+    if (m_bufLen - m_bufPos < count) {
+        // The unread bytes move to the front and the buffer fills up behind
+        // them, so that the view is one run of bytes.
+        const size_t keep = m_bufLen - m_bufPos;
+        if (m_bufPos > 0) {
+            std::memmove(m_buf.data(), m_buf.data() + m_bufPos, keep);
+            m_filePos += m_bufPos;
+            m_bufPos = 0;
+            m_bufLen = keep;
+        }
+        while (m_bufLen < count) {
+            ssize_t n;
+            do {
+                n = ::pread(m_fd, m_buf.data() + m_bufLen, m_buf.size() - m_bufLen,
+                            static_cast<off_t>(m_filePos + m_bufLen));
+            } while (n < 0 && errno == EINTR);
+            if (n <= 0) break;
+            m_bufLen += static_cast<size_t>(n);
+        }
+    }
+    const size_t take = m_bufLen - m_bufPos < count ? m_bufLen - m_bufPos : count;
+    *bytes = m_buf.data() + m_bufPos;
+    m_bufPos += take;
+    return take;
+}
+
 void CFileEx::Write(const void* buffer, size_t count) {
     if (!IsOpen()) {
         m_failed = true;
@@ -264,80 +295,6 @@ void CFileEx::Write(const void* buffer, size_t count) {
         in += take;
         count -= take;
     }
-}
-
-// ---------------------------------------------------------------- typed binary
-
-namespace {
-template <typename U>
-U FromLittle(const unsigned char* b) {
-    U v = 0;
-    for (size_t i = 0; i < sizeof(U); ++i) v |= static_cast<U>(static_cast<U>(b[i]) << (8 * i));
-    return v;
-}
-template <typename U>
-void ToLittle(U v, unsigned char* b) {
-    for (size_t i = 0; i < sizeof(U); ++i) b[i] = static_cast<unsigned char>(v >> (8 * i));
-}
-}  // namespace
-
-template <typename U>
-U CFileEx::ReadLittle() {
-    unsigned char b[sizeof(U)];
-    ReadExact(b, sizeof(U));
-    return FromLittle<U>(b);
-}
-
-int CFileEx::ReadInt8(int8_t* v) {
-    *v = static_cast<int8_t>(ReadLittle<uint8_t>());
-    return 1;
-}
-int CFileEx::ReadUInt8(uint8_t* v) {
-    *v = ReadLittle<uint8_t>();
-    return 1;
-}
-int CFileEx::ReadInt16(int16_t* v) {
-    *v = static_cast<int16_t>(ReadLittle<uint16_t>());
-    return 2;
-}
-int CFileEx::ReadUInt16(uint16_t* v) {
-    *v = ReadLittle<uint16_t>();
-    return 2;
-}
-int CFileEx::ReadInt32(int32_t* v) {
-    *v = static_cast<int32_t>(ReadLittle<uint32_t>());
-    return 4;
-}
-int CFileEx::ReadUInt32(uint32_t* v) {
-    *v = ReadLittle<uint32_t>();
-    return 4;
-}
-int CFileEx::ReadDouble(double* v) {
-    const uint64_t bits = ReadLittle<uint64_t>();
-    std::memcpy(v, &bits, 8);
-    return 8;
-}
-
-void CFileEx::WriteInt8(int8_t v) { WriteUInt8(static_cast<uint8_t>(v)); }
-void CFileEx::WriteUInt8(uint8_t v) { Write(&v, 1); }
-void CFileEx::WriteInt16(int16_t v) { WriteUInt16(static_cast<uint16_t>(v)); }
-void CFileEx::WriteUInt16(uint16_t v) {
-    unsigned char b[2];
-    ToLittle(v, b);
-    Write(b, 2);
-}
-void CFileEx::WriteInt32(int32_t v) { WriteUInt32(static_cast<uint32_t>(v)); }
-void CFileEx::WriteUInt32(uint32_t v) {
-    unsigned char b[4];
-    ToLittle(v, b);
-    Write(b, 4);
-}
-void CFileEx::WriteDouble(double v) {
-    uint64_t bits;
-    std::memcpy(&bits, &v, 8);
-    unsigned char b[8];
-    ToLittle(bits, b);
-    Write(b, 8);
 }
 
 // ---------------------------------------------------------------- characters

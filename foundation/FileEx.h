@@ -4,7 +4,9 @@
 // one buffer; failures are thrown as KX.
 #pragma once
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -87,20 +89,80 @@ public:
     bool WriteKeeps(std::u16string_view text) const;
 
     // --- typed binary, little-endian ---
-    int ReadInt8(int8_t* v);
-    int ReadUInt8(uint8_t* v);
-    int ReadInt16(int16_t* v);
-    int ReadUInt16(uint16_t* v);
-    int ReadInt32(int32_t* v);
-    int ReadUInt32(uint32_t* v);
-    int ReadDouble(double* v);
-    void WriteInt8(int8_t v);
-    void WriteUInt8(uint8_t v);
-    void WriteInt16(int16_t v);
-    void WriteUInt16(uint16_t v);
-    void WriteInt32(int32_t v);
-    void WriteUInt32(uint32_t v);
-    void WriteDouble(double v);
+    // A value the read buffer holds is taken from it at once; the rest goes
+    // through the buffer's refill (and throws KX 3004 at the end of the file).
+    int ReadInt8(int8_t* v) {
+        *v = static_cast<int8_t>(ReadLittle<uint8_t>());
+        return 1;
+    }
+    int ReadUInt8(uint8_t* v) {
+        *v = ReadLittle<uint8_t>();
+        return 1;
+    }
+    int ReadInt16(int16_t* v) {
+        *v = static_cast<int16_t>(ReadLittle<uint16_t>());
+        return 2;
+    }
+    int ReadUInt16(uint16_t* v) {
+        *v = ReadLittle<uint16_t>();
+        return 2;
+    }
+    int ReadInt32(int32_t* v) {
+        *v = static_cast<int32_t>(ReadLittle<uint32_t>());
+        return 4;
+    }
+    int ReadUInt32(uint32_t* v) {
+        *v = ReadLittle<uint32_t>();
+        return 4;
+    }
+    int ReadDouble(double* v) {
+        *v = std::bit_cast<double>(ReadLittle<uint64_t>());
+        return 8;
+    }
+    void WriteInt8(int8_t v) { WriteLittle(static_cast<uint8_t>(v)); }
+    void WriteUInt8(uint8_t v) { WriteLittle(v); }
+    void WriteInt16(int16_t v) { WriteLittle(static_cast<uint16_t>(v)); }
+    void WriteUInt16(uint16_t v) { WriteLittle(v); }
+    void WriteInt32(int32_t v) { WriteLittle(static_cast<uint32_t>(v)); }
+    void WriteUInt32(uint32_t v) { WriteLittle(v); }
+    void WriteDouble(double v) { WriteLittle(std::bit_cast<uint64_t>(v)); }
+
+    // Little-endian values from raw bytes, and into them.
+    template <typename U>
+    static U FromLittle(const unsigned char* b) {
+        U v;
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(&v, b, sizeof(U));
+        } else {
+            v = 0;
+            for (size_t i = 0; i < sizeof(U); ++i) v |= static_cast<U>(static_cast<U>(b[i]) << (8 * i));
+        }
+        return v;
+    }
+    template <typename U>
+    static void ToLittle(U v, unsigned char* b) {
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(b, &v, sizeof(U));
+        } else {
+            for (size_t i = 0; i < sizeof(U); ++i) b[i] = static_cast<unsigned char>(v >> (8 * i));
+        }
+    }
+
+    // The most bytes one ReadView hands out.
+    static constexpr size_t ViewLimit = 64 * 1024;
+    // The next count bytes (at most ViewLimit) in place, without copying:
+    // *bytes points at them inside the read buffer and stays valid until the
+    // next read, write or seek. Returns how many there are, fewer than count
+    // only at the end of the file; the position moves past them, as with
+    // Read.
+    size_t ReadView(const unsigned char** bytes, size_t count) {
+        if (!m_writing && m_bufLen - m_bufPos >= count) {
+            *bytes = m_buf.data() + m_bufPos;
+            m_bufPos += count;
+            return count;
+        }
+        return ReadViewRefill(bytes, count);
+    }
 
     // Raw bytes: Read returns how many it got (0 at the end); Write throws KX.
     size_t Read(void* buffer, size_t count);
@@ -116,7 +178,28 @@ private:
     void ReadExact(void* buffer, size_t count);
     // One little-endian value of type U, or KX 3004.
     template <typename U>
-    U ReadLittle();
+    U ReadLittle() {
+        if (!m_writing && m_bufLen - m_bufPos >= sizeof(U)) {
+            const U v = FromLittle<U>(m_buf.data() + m_bufPos);
+            m_bufPos += sizeof(U);
+            return v;
+        }
+        unsigned char b[sizeof(U)];
+        ReadExact(b, sizeof(U));
+        return FromLittle<U>(b);
+    }
+    template <typename U>
+    void WriteLittle(U v) {
+        if (m_writing && m_buf.size() - m_bufLen >= sizeof(U)) {
+            ToLittle(v, m_buf.data() + m_bufLen);
+            m_bufLen += sizeof(U);
+            return;
+        }
+        unsigned char b[sizeof(U)];
+        ToLittle(v, b);
+        Write(b, sizeof(U));
+    }
+    size_t ReadViewRefill(const unsigned char** bytes, size_t count);
     void FlushWrite();
     void DropReadAhead();
     void CloseDescriptor(bool commit);

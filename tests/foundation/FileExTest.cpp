@@ -384,6 +384,53 @@ TEST_F(FileExTest, ReadsAndWritesMixInOneFile) {
     EXPECT_EQ(ReadBytes(path).size(), 280000u);
 }
 
+TEST_F(FileExTest, ViewsOfTheBufferCrossRefillsAndStopAtTheEnd) {
+    // Bytes 0, 1, 2, ... (mod 251) over more than two buffers.
+    std::string bytes(2 * CFileEx::ViewLimit + 100, '\0');
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i % 251);
+    auto same = [&](const unsigned char* view, size_t at, size_t count) {
+        return std::memcmp(view, bytes.data() + at, count) == 0;
+    };
+    CFileEx f;
+    ReadFrom(f, bytes);
+    const unsigned char* view = nullptr;
+    int32_t v = 0;
+    f.ReadInt32(&v);  // the buffer is filled
+    // A view that runs past the first buffer's end is still one run.
+    const size_t first = CFileEx::ViewLimit - 10;
+    ASSERT_EQ(f.ReadView(&view, first - 4), first - 4);
+    EXPECT_TRUE(same(view, 4, first - 4));
+    ASSERT_EQ(f.ReadView(&view, 30), 30u);
+    EXPECT_TRUE(same(view, first, 30));
+    EXPECT_EQ(f.GetPosition(), first + 30);
+    // Reads of other kinds carry on where the view ended.
+    uint8_t b = 0;
+    f.ReadUInt8(&b);
+    EXPECT_EQ(b, static_cast<uint8_t>((first + 30) % 251));
+    // More than ViewLimit gives ViewLimit; at the end, what is left.
+    ASSERT_EQ(f.ReadView(&view, 3 * CFileEx::ViewLimit), CFileEx::ViewLimit);
+    EXPECT_TRUE(same(view, first + 31, CFileEx::ViewLimit));
+    const size_t rest = bytes.size() - (first + 31 + CFileEx::ViewLimit);
+    ASSERT_EQ(f.ReadView(&view, rest + 5), rest);
+    EXPECT_TRUE(same(view, bytes.size() - rest, rest));
+    EXPECT_EQ(f.ReadView(&view, 1), 0u);
+    EXPECT_EQ(f.GetPosition(), bytes.size());
+
+    // In a file being written, a view sees what was written before it.
+    CFileEx g;
+    ASSERT_TRUE(OpenAt(g, m_dir / "rw.bin", CFileEx::modeReadWrite | CFileEx::modeCreate));
+    g.WriteInt32(0x04030201);
+    g.WriteInt32(0x08070605);
+    g.Seek(2);
+    g.WriteUInt8(0x33);  // now buffered
+    ASSERT_EQ(g.ReadView(&view, 8), 5u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(view), 5), Bytes({4, 5, 6, 7, 8}));
+    g.Seek(0);
+    ASSERT_EQ(g.ReadView(&view, 4), 4u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(view), 4), Bytes({1, 2, 0x33, 4}));
+    EXPECT_EQ(g.ReadView(&view, 0), 0u);
+}
+
 // ---------------------------------------------------------------- text
 
 // Reads every character that bytes give, with both modes at their defaults.
