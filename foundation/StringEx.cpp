@@ -1,5 +1,6 @@
 #include "foundation/StringEx.h"
 
+#include <bit>
 #include <charconv>
 #include <cstring>
 #include <limits>
@@ -294,16 +295,21 @@ void CStringEx::Load(CFileEx& file) {
     resize(static_cast<size_t>(n));
     char16_t* units = data();
     size_t have = 0;  // characters read so far
-    unsigned char block[512];
     size_t left = static_cast<size_t>(n) * width;
+    // The units come straight from the file's buffer, a view at a time.
     while (left > 0) {
-        const size_t want = left < sizeof block ? left : sizeof block;
-        const size_t got = file.Read(block, want);
-        const size_t whole = got - got % width;
-        if (wide)
-            for (size_t i = 0; i < whole; i += 2) units[have++] = static_cast<char16_t>(block[i] | (block[i + 1] << 8));
-        else
+        const size_t want = left < CFileEx::ViewLimit ? left : CFileEx::ViewLimit;
+        const unsigned char* block = nullptr;
+        const size_t got = file.ReadView(&block, want);
+        const size_t whole = wide ? got & ~static_cast<size_t>(1) : got;
+        if (!wide) {
             for (size_t i = 0; i < whole; ++i) units[have++] = block[i];
+        } else if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(units + have, block, whole);
+            have += whole / 2;
+        } else {
+            for (size_t i = 0; i < whole; i += 2) units[have++] = static_cast<char16_t>(block[i] | (block[i + 1] << 8));
+        }
         if (got < want) {
             resize(have);  // the string keeps what was read
             throw KX(KErrorShortRead);
