@@ -53,6 +53,32 @@ TEST(OrderDamaged, SlotsNamingNoAthlete) {
     EXPECT_EQ(m.Slots(), (Slots{0, 1, UpPastHeight}));
 }
 
+// Empty entries (-1, or an athlete byte of 255) of a filtered or padded
+// list name nobody in a jump-off or an alive-group flight either.
+TEST(OrderDamaged, EmptyEntriesInJumpOffsAndAliveGroups) {
+    OrderMeet jumpOff(EventTypeHighJump, 3, FlightJumpOffBase);
+    jumpOff.Heights({2.10});
+    jumpOff.BuildOrder();
+    jumpOff.doc.m_orderList[0] = -1;
+    jumpOff.doc.m_orderList[1] = MakeAthleteRef(0, 0, 0, 255);
+    EXPECT_EQ(jumpOff.UpJ(), 1);
+    EXPECT_EQ(jumpOff.Slots(), (Slots{2, UpPastHeight, UpPastHeight}));
+
+    for (int status : {StatusNotCheckedIn, StatusCheckedIn}) {
+        OrderMeet m(EventTypePoleVault, 3);
+        m.Heights({4.0});
+        m.Flight().m_vertical.m_nGroupSize = 3;
+        for (int i = 0; i < 3; ++i) m.At(i).m_nStatus = StatusNotCheckedIn;
+        m.At(2).m_nStatus = status;
+        m.BuildOrder();
+        m.doc.m_orderList[0] = -1;
+        m.doc.m_orderList[1] = MakeAthleteRef(0, 0, 0, 255);
+        m.doc.ComputeUpAliveGroup(0, 0, 0);  // the ring is empty
+        const int all = status == StatusCheckedIn ? UpNobody : UpNone;
+        EXPECT_EQ(m.Slots(), (Slots{all, all, all})) << status;
+    }
+}
+
 TEST(OrderDamaged, DeletedEventLeavesReferencesOnTheirAthletes) {
     OrderMeet m(EventTypeLongJump, 2);
     CTarsionDoc& doc = m.doc;
