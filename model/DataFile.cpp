@@ -2,7 +2,9 @@
 // in a fixed order, little-endian, and reads them back in the same order.
 // Counts read from the file are checked against the bytes left and the
 // model's limits before anything is made from them.
+#include <bit>
 #include <cstring>
+#include <initializer_list>
 #include <ctime>
 #include <system_error>
 
@@ -46,43 +48,29 @@ int32_t ReadCount(CFileEx& file, int64_t limit, uint64_t recordSize) {
 
 constexpr int64_t NoLimit = INT32_MAX;
 
-// A run of fixed-size fields read from the file at once and taken apart in
-// place: the marks make up most of a file, and one read per record instead
-// of one per field keeps the loading close to the speed of the disk.
+// A run of fixed-size fields taken apart where they lie in the file's read
+// buffer: the marks make up most of a file, and one look at the buffer per
+// record instead of one read per field keeps the loading close to the speed
+// of the disk. The record is there whole (or KX 3004 is thrown) before any
+// field is taken; its fields must be taken before the file is read again.
 class FieldBlock {
 public:
-    FieldBlock(CFileEx& file, size_t size) : m_size(size) {
-        if (size > sizeof m_bytes || file.Read(m_bytes, size) != size) throw KX(KErrorShortRead);
+    FieldBlock(CFileEx& file, size_t size) {
+        if (file.ReadView(&m_bytes, size) != size) throw KX(KErrorShortRead);
     }
-    uint32_t U32() {
-        const unsigned char* b = Take(4);
-        return static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 | static_cast<uint32_t>(b[2]) << 16 |
-               static_cast<uint32_t>(b[3]) << 24;
-    }
-    int32_t I32() { return static_cast<int32_t>(U32()); }
-    uint16_t U16() {
-        const unsigned char* b = Take(2);
-        return static_cast<uint16_t>(b[0] | b[1] << 8);
-    }
-    double Dbl() {
-        const uint64_t low = U32();
-        const uint64_t high = U32();
-        const uint64_t bits = low | high << 32;
-        double v;
-        std::memcpy(&v, &bits, 8);
-        return v;
-    }
+    uint32_t U32() { return Take<uint32_t>(); }
+    int32_t I32() { return static_cast<int32_t>(Take<uint32_t>()); }
+    uint16_t U16() { return Take<uint16_t>(); }
+    double Dbl() { return std::bit_cast<double>(Take<uint64_t>()); }
 
 private:
-    const unsigned char* Take(size_t n) {
-        if (m_pos + n > m_size) throw KX(KErrorShortRead);
-        const unsigned char* p = m_bytes + m_pos;
-        m_pos += n;
-        return p;
+    template <typename U>
+    U Take() {
+        const U v = CFileEx::FromLittle<U>(m_bytes);
+        m_bytes += sizeof(U);
+        return v;
     }
-    unsigned char m_bytes[160];
-    size_t m_size;
-    size_t m_pos = 0;
+    const unsigned char* m_bytes = nullptr;
 };
 
 // The writing side: fields gathered and written with one call.
@@ -220,9 +208,7 @@ void CMark::Load(CFileEx& file) {
     for (int& code : m_nAttempts) code = block.I32();
     m_dMark = block.Dbl();
     m_dWind = block.Dbl();
-    TakeShot(block, m_control);
-    TakeShot(block, m_control2);
-    TakeShot(block, m_target);
+    for (CRanjorComponent* shot : {&m_control, &m_control2, &m_target}) TakeShot(block, *shot);
 }
 
 // ---------------------------------------------------------------- athlete
@@ -321,20 +307,16 @@ void CHorizontalEvent::Load(CFileEx& file) {
         const int32_t n = ReadCount(file, NoLimit, StringRecordMin);
         m_legacyTexts.RemoveAll();
         for (int32_t i = 0; i < n; ++i) {
-            CStringEx text;
-            text.Load(file);
-            m_legacyTexts.Add(text);
+            m_legacyTexts.SetSize(i + 1);
+            m_legacyTexts[i].Load(file);
         }
     } else if (tag > TagHorizontalNoControls) {
         m_near.Load(file);
         m_far.Load(file);
         const int32_t n = ReadCount(file, NoLimit, BoardRecordMin);
         m_boards.RemoveAll();
-        for (int32_t i = 0; i < n; ++i) {
-            CControlBoard board;
-            board.Load(file);
-            m_boards.Add(board);
-        }
+        m_boards.SetSize(n);
+        for (CControlBoard& board : m_boards) board.Load(file);
     }
 }
 
@@ -487,9 +469,10 @@ void CTSRound::Load(CFileEx& file, bool merge) {
     // Further flights are read in their stored order; the loader sorts the
     // rounds' flights once the whole file is read.
     m_flights.m_pCompare = CompareFlightNumbers;
+    // Each is made in place; its owner is set with the others' below.
     for (int32_t i = 0; i < flights; ++i) {
         if (m_flights.GetSize() >= MaxFlights) throw KX(KErrorDataLimit);
-        m_flights.Add(CTSFlight(this, -1));
+        m_flights.SetSize(m_flights.GetSize() + 1);
         m_flights[m_flights.GetUpperBound()].Load(file);
     }
     Relink();
@@ -519,15 +502,14 @@ void CTSEvent::Load(CFileEx& file, bool merge) {
     m_rounds.m_pCompare = CompareRoundNumbers;
     for (int32_t i = 0; i < rounds; ++i) {
         if (m_rounds.GetSize() >= MaxRounds) throw KX(KErrorDataLimit);
-        m_rounds.Add(CTSRound(this, -1));
+        m_rounds.SetSize(m_rounds.GetSize() + 1);
         m_rounds[m_rounds.GetUpperBound()].Load(file, false);
     }
     Relink();
     const int32_t records = ReadCount(file, NoLimit, EventTextsRecordMin);
     for (int32_t i = 0; i < records; ++i) {
-        CEventRecord record;
-        record.Load(file);
-        m_records.Add(record);
+        m_records.SetSize(m_records.GetSize() + 1);
+        m_records[m_records.GetUpperBound()].Load(file);
     }
 }
 
@@ -545,14 +527,16 @@ void CTarsionDoc::WriteEvents(CFileEx& file) const {
 void CTarsionDoc::ReadEvents(CFileEx& file) {
     ReadInt(file);  // tag
     const int32_t count = ReadCount(file, MaxEvents - m_events.GetSize(), EventRecordMin);
+    // The events are made in place, all at once (the count is checked
+    // against the bytes left): none moves while the others are read.
+    const int first = m_events.GetSize();
+    m_events.SetSize(first + count);
     for (int32_t i = 0; i < count; ++i) {
-        m_events.Add(CTSEvent(-1));
-        RelinkEvents();
         try {
-            m_events[m_events.GetUpperBound()].Load(file, false);
+            m_events[first + i].Load(file, false);
         } catch (const KX&) {
             // Only events read whole stay.
-            m_events.RemoveAt(m_events.GetUpperBound());
+            m_events.RemoveAt(first + i, count - i);
             throw;
         }
     }

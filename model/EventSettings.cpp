@@ -7,9 +7,21 @@
 
 // ---------------------------------------------------------------- horizontal
 
-CHorizontalEvent::CHorizontalEvent() {
-    for (int i = 1; i <= DefaultBoardCount; ++i) m_boards.Add(CControlBoard(Format(u"Board %d", i), 0.0));
+namespace {
+
+// "Board 1" ... "Board 6", made once: every flight starts with them.
+const CArrayEx<CControlBoard>& DefaultBoards() {
+    static const CArrayEx<CControlBoard> boards = [] {
+        CArrayEx<CControlBoard> list;
+        for (int i = 1; i <= DefaultBoardCount; ++i) list.Add(CControlBoard(Format(u"Board %d", i), 0.0));
+        return list;
+    }();
+    return boards;
 }
+
+}  // namespace
+
+CHorizontalEvent::CHorizontalEvent() : m_boards(DefaultBoards()) {}
 
 CHorizontalEvent::CHorizontalEvent(const CHorizontalEvent& other)
     : m_near(other.m_near),
