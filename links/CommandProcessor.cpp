@@ -1,5 +1,8 @@
 #include "links/CommandProcessor.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstring>
 
 #include "foundation/Format.h"
 #include "foundation/Registry.h"
@@ -26,24 +29,106 @@ int GetExchangeCharMode() {
     return node && node->m_nValue != 0 ? 1 : 0;
 }
 
-void ShiftExchangeText(CString& text) {
-    for (auto& c : text) c = static_cast<char16_t>(c + ExchangeShiftAddend);
+namespace {
+
+// The texts of a message are walked four characters at a time: a 64-bit
+// word holds four 16-bit lanes (in whatever byte order the machine has;
+// only the sums and the tests for a character depend on the lanes, never
+// their order, except where noted).
+constexpr uint64_t LaneOnes = 0x0001000100010001ull;
+constexpr uint64_t LaneHighBits = 0x8000800080008000ull;
+constexpr uint64_t LaneLowBytes = 0x00FF00FF00FF00FFull;
+
+inline uint64_t LoadLanes(const char16_t* p) {
+    uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
 }
+
+inline void StoreLanes(char16_t* p, uint64_t w) { std::memcpy(p, &w, sizeof w); }
+
+// Adds addend to every lane, modulo 2^16 in each.
+inline uint64_t AddToLanes(uint64_t w, uint64_t addend) {
+    return ((w & ~LaneHighBits) + (addend & ~LaneHighBits)) ^ ((w ^ addend) & LaneHighBits);
+}
+
+inline uint32_t LaneSum(uint64_t w) {
+    return static_cast<uint32_t>((w & 0xFFFF) + ((w >> 16) & 0xFFFF) + ((w >> 32) & 0xFFFF) + (w >> 48));
+}
+
+// Adds the same 16-bit value to every character.
+void AddToCharacters(CString& text, char16_t addend) {
+    const size_t n = text.size();
+    char16_t* p = text.data();
+    const uint64_t lanes = LaneOnes * addend;
+    size_t i = 0;
+    for (; i + 4 <= n; i += 4) StoreLanes(p + i, AddToLanes(LoadLanes(p + i), lanes));
+    for (; i < n; ++i) p[i] = static_cast<char16_t>(p[i] + addend);
+}
+
+}  // namespace
+
+size_t FindExchangeChar(std::u16string_view text, char16_t c, size_t from) {
+    const size_t n = text.size();
+    const char16_t* p = text.data();
+    size_t i = from;
+    if (i >= n) return std::u16string_view::npos;
+    // A word with a lane equal to c gives a zero lane after the xor, and a
+    // word has a zero lane exactly when the test below is not zero.
+    const uint64_t pattern = LaneOnes * c;
+    for (; i + 4 <= n; i += 4) {
+        const uint64_t x = LoadLanes(p + i) ^ pattern;
+        if (((x - LaneOnes) & ~x & LaneHighBits) != 0) break;
+    }
+    for (; i < n; ++i)
+        if (p[i] == c) return i;
+    return std::u16string_view::npos;
+}
+
+void ShiftExchangeText(CString& text) { AddToCharacters(text, ExchangeShiftAddend); }
 
 void UnshiftExchangeText(CString& text, int charMode) {
     if (IsWideCharMode(charMode)) {
-        for (auto& c : text) c = static_cast<char16_t>(c - ExchangeShiftAddend);
-    } else {
-        for (auto& c : text) c = static_cast<char16_t>((c - ExchangeShiftAddend) & 0xFF);
+        AddToCharacters(text, static_cast<char16_t>(0x10000 - ExchangeShiftAddend));
+        return;
     }
+    // Modulo 256: the low byte plus (256 - addend), which never carries out
+    // of its lane.
+    constexpr char16_t back = 0x100 - ExchangeShiftAddend;
+    const uint64_t lanes = LaneOnes * back;
+    const size_t n = text.size();
+    char16_t* p = text.data();
+    size_t i = 0;
+    for (; i + 4 <= n; i += 4) StoreLanes(p + i, ((LoadLanes(p + i) & LaneLowBytes) + lanes) & LaneLowBytes);
+    for (; i < n; ++i) p[i] = static_cast<char16_t>(((p[i] & 0xFF) + back) & 0xFF);
 }
 
 uint32_t ExchangeChecksum(std::u16string_view text, int charMode) {
-    uint32_t sum = 0;
     const bool wide = IsWideCharMode(charMode);
-    for (char16_t c : text) {
-        sum += static_cast<uint32_t>(c & 0xFF);
-        if (wide) sum += static_cast<uint32_t>(c >> 8);
+    const char16_t* p = text.data();
+    const size_t n = text.size();
+    uint32_t sum = 0;
+    size_t i = 0;
+    // Lane sums of bytes: 256 words add at most 256 * 255 to a lane, which
+    // stays below 2^16; then the lanes go into the 32-bit sum (which wraps
+    // as the sum of single characters does).
+    while (n - i >= 4) {
+        const size_t words = std::min<size_t>((n - i) / 4, 256);
+        uint64_t low = 0, high = 0;
+        if (wide) {
+            for (size_t k = 0; k < words; ++k, i += 4) {
+                const uint64_t w = LoadLanes(p + i);
+                low += w & LaneLowBytes;
+                high += (w >> 8) & LaneLowBytes;
+            }
+        } else {
+            for (size_t k = 0; k < words; ++k, i += 4) low += LoadLanes(p + i) & LaneLowBytes;
+        }
+        sum += LaneSum(low) + LaneSum(high);
+    }
+    for (; i < n; ++i) {
+        sum += static_cast<uint32_t>(p[i] & 0xFF);
+        if (wide) sum += static_cast<uint32_t>(p[i] >> 8);
     }
     return sum;
 }
@@ -61,16 +146,27 @@ CString BuildExchangeMessage(std::u16string_view command, std::u16string_view bo
         return text;
     }
     if (withSize) {
-        const long n = static_cast<long>(body.size()) * (IsWideCharMode(charMode) ? 2 : 1) + 3;
-        text.append(Format(u",%s=%ld", u"PSZ", n));
+        // ",PSZ=" and the size in decimal.
+        unsigned long n = static_cast<unsigned long>(body.size()) * (IsWideCharMode(charMode) ? 2 : 1) + 3;
+        char16_t digits[24];
+        size_t k = sizeof digits / sizeof digits[0];
+        do {
+            digits[--k] = static_cast<char16_t>(u'0' + n % 10);
+            n /= 10;
+        } while (n != 0);
+        text.append(u",PSZ=");
+        text.append(digits + k, sizeof digits / sizeof digits[0] - k);
     }
     text.push_back(ExchangeSTX);
     text.append(body);
     text.push_back(ExchangeETX);
     if (withChecksum) {
         text.append(u"CHK=");
+        // Eight upper-case hexadecimal digits.
         const uint32_t sum = ExchangeChecksum(text, charMode);
-        text.append(Format(u"%08lX", static_cast<unsigned long>(sum)));
+        char16_t digits[8];
+        for (int k = 0; k < 8; ++k) digits[k] = u"0123456789ABCDEF"[(sum >> (28 - 4 * k)) & 0xF];
+        text.append(digits, 8);
     }
     text.push_back(ExchangeEOT);
     return text;
@@ -91,32 +187,48 @@ CString BuildExchangeHello() {
 
 std::string EncodeExchangeText(std::u16string_view text, int charMode, bool forceBytes) {
     std::string bytes;
+    const size_t n = text.size();
+    const char16_t* p = text.data();
     if (forceBytes || !IsWideCharMode(charMode)) {
-        bytes.resize(text.size());
-        for (size_t i = 0; i < text.size(); ++i) bytes[i] = static_cast<char>(text[i] & 0xFF);
+        bytes.resize(n);
+        char* out = bytes.data();
+        size_t i = 0;
+        if constexpr (std::endian::native == std::endian::little) {
+            // The low bytes of four characters packed into four bytes.
+            for (; i + 4 <= n; i += 4) {
+                uint64_t w = LoadLanes(p + i) & LaneLowBytes;
+                w = (w | (w >> 8)) & 0x0000FFFF0000FFFFull;
+                const uint32_t four = static_cast<uint32_t>(w | (w >> 16));
+                std::memcpy(out + i, &four, sizeof four);
+            }
+        }
+        for (; i < n; ++i) out[i] = static_cast<char>(p[i] & 0xFF);
     } else {
-        bytes.resize(text.size() * 2);
-        for (size_t i = 0; i < text.size(); ++i) {
-            bytes[2 * i] = static_cast<char>(text[i] & 0xFF);
-            bytes[2 * i + 1] = static_cast<char>(text[i] >> 8);
+        bytes.resize(n * 2);
+        if constexpr (std::endian::native == std::endian::little) {
+            if (n > 0) std::memcpy(bytes.data(), p, n * 2);
+        } else {
+            for (size_t i = 0; i < n; ++i) {
+                bytes[2 * i] = static_cast<char>(p[i] & 0xFF);
+                bytes[2 * i + 1] = static_cast<char>(p[i] >> 8);
+            }
         }
     }
     return bytes;
 }
 
 ExchangeFrameError CheckExchangeFrame(std::u16string_view frame, int charMode) {
-    const size_t soh = frame.find(ExchangeSOH);
-    if (soh == std::u16string_view::npos || soh != 0) return FrameNoStart;
-    const size_t eot = frame.find(ExchangeEOT);
+    if (frame.empty() || frame[0] != ExchangeSOH) return FrameNoStart;
+    const size_t eot = FindExchangeChar(frame, ExchangeEOT);
     if (eot == std::u16string_view::npos) return FrameNoBody;
     size_t p = 1;
     if (eot < 4) return FrameBadCommand;
     for (int i = 0; i < 3; ++i)
         if (!IsAsciiLetter(frame[p + i])) return FrameBadCommand;
     p += 3;
-    const size_t stx = frame.find(ExchangeSTX, p);
+    const size_t stx = FindExchangeChar(frame, ExchangeSTX, p);
     if (stx == std::u16string_view::npos || stx > eot) return FrameNoBody;
-    const size_t etx = frame.find(ExchangeETX, stx + 1);
+    const size_t etx = FindExchangeChar(frame.substr(0, eot), ExchangeETX, stx + 1);
     if (etx == std::u16string_view::npos || etx > eot) return FrameNoBody;
     // Between the command and STX: nothing, or ",PSZ=" and the size.
     long size = -1;
@@ -150,9 +262,9 @@ ExchangeFrameError CheckExchangeFrame(std::u16string_view frame, int charMode) {
 
 bool ExtractMessageCommand(CString& command, std::u16string_view text) {
     command.clear();
-    const size_t soh = text.find(ExchangeSOH);
+    const size_t soh = FindExchangeChar(text, ExchangeSOH);
     if (soh != std::u16string_view::npos) command = CString(text.substr(soh + 1, 3));
-    return text.find(ExchangeEOT) != std::u16string_view::npos;
+    return FindExchangeChar(text, ExchangeEOT) != std::u16string_view::npos;
 }
 
 bool ParseTimestampText(std::u16string_view text, CTime* out) {
@@ -237,8 +349,8 @@ void CCommandProcessor::ProcessMessage(const CString& command, const CString& me
         m_pDoc->m_strLastReply = command;
         m_pDoc->m_strServerText.clear();
     }
-    const size_t stx = message.find(ExchangeSTX);
-    const size_t etx = message.find(ExchangeETX);
+    const size_t stx = FindExchangeChar(message, ExchangeSTX);
+    const size_t etx = FindExchangeChar(message, ExchangeETX);
     if (command == u"HMM") {
         if (etx == CString::npos) return;
         const size_t start = stx == CString::npos ? 0 : stx + 1;

@@ -341,7 +341,7 @@ void CConnectSocket::AddReceivedCharacters(const char16_t* text, int count) {
 void CConnectSocket::ExtractMessages() {
     size_t eot;
     // Only characters that came since the last look can hold an EOT.
-    while (!m_bFailed && (eot = m_buffer.find(ExchangeEOT, m_nScanned)) != CString::npos) {
+    while (!m_bFailed && (eot = FindExchangeChar(m_buffer, ExchangeEOT, m_nScanned)) != CString::npos) {
         // The message goes up to and including its EOT; what follows stays
         // held as the start of the next one.
         CString frame;
@@ -353,8 +353,11 @@ void CConnectSocket::ExtractMessages() {
             m_buffer.erase(0, eot + 1);
         }
         m_nScanned = 0;
+        // The command: the three characters after the first SOH (the frame
+        // holds its EOT, which ExtractMessageCommand would look for again).
         CString command;
-        ExtractMessageCommand(command, frame);
+        const size_t soh = FindExchangeChar(frame, ExchangeSOH);
+        if (soh != CString::npos) command = frame.substr(soh + 1, 3);
         ++m_nMessages;
         OnMessage(command, frame);
     }
@@ -376,7 +379,7 @@ void CConnectSocket::ReportBadFrame(ExchangeFrameError error) {
 
 void CConnectSocket::OnMessage(const CString& command, const CString& message) {
     const int charMode = GetExchangeCharMode();
-    const size_t soh = message.find(ExchangeSOH);
+    const size_t soh = FindExchangeChar(message, ExchangeSOH);
     const ExchangeFrameError check =
         CheckExchangeFrame(soh == CString::npos ? std::u16string_view(message) : std::u16string_view(message).substr(soh),
                            charMode);
