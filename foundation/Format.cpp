@@ -1,7 +1,9 @@
 #include "foundation/Format.h"
 
 #include <charconv>
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -13,10 +15,13 @@ struct Spec {
     char conv = 0;
 };
 
-std::string DoubleText(double v, char conv, int precision) {
+// The text of "%.*f" (or e, g, upper-case forms) in buf; returns its length.
+// buf holds at least DoubleBufferSize characters.
+constexpr size_t DoubleBufferSize = 512;
+
+size_t DoubleChars(double v, char conv, int precision, char* buf) {
     if (precision < 0) precision = 6;
     if (precision > 100) precision = 100;
-    char buf[512];
     std::chars_format f = std::chars_format::fixed;
     char lower = static_cast<char>(conv | 0x20);
     if (lower == 'e')
@@ -25,28 +30,42 @@ std::string DoubleText(double v, char conv, int precision) {
         f = std::chars_format::general;
         if (precision == 0) precision = 1;
     }
-    if (std::isnan(v)) return std::signbit(v) ? "-nan" : "nan";
-    if (std::isinf(v)) return v < 0 ? "-inf" : "inf";
-    auto r = std::to_chars(buf, buf + sizeof buf, v, f, precision);
-    if (r.ec != std::errc()) return "0";
-    std::string s(buf, r.ptr);
+    auto put = [&](std::string_view t) {
+        std::memcpy(buf, t.data(), t.size());
+        return t.size();
+    };
+    if (std::isnan(v)) return put(std::signbit(v) ? "-nan" : "nan");
+    if (std::isinf(v)) return put(v < 0 ? "-inf" : "inf");
+    auto r = std::to_chars(buf, buf + DoubleBufferSize, v, f, precision);
+    if (r.ec != std::errc()) return put("0");
+    const size_t n = static_cast<size_t>(r.ptr - buf);
     if (conv >= 'A' && conv <= 'Z')
-        for (auto& c : s) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
-    return s;
+        for (size_t i = 0; i < n; ++i) buf[i] = static_cast<char>(buf[i] >= 'a' && buf[i] <= 'z' ? buf[i] - 32 : buf[i]);
+    return n;
+}
+
+std::string DoubleText(double v, char conv, int precision) {
+    char buf[DoubleBufferSize];
+    return std::string(buf, DoubleChars(v, conv, precision, buf));
+}
+
+// The digits of v in base at the end of a buffer of 70 characters; returns
+// where they start.
+char* UnsignedChars(uint64_t v, int base, bool upper, char* end) {
+    const char* digits = upper ? "0123456789ABCDEF" : "0123456789abcdef";
+    char* p = end;
+    if (v == 0) *--p = '0';
+    while (v) {
+        *--p = digits[v % static_cast<uint64_t>(base)];
+        v /= static_cast<uint64_t>(base);
+    }
+    return p;
 }
 
 std::string UnsignedText(uint64_t v, int base, bool upper) {
-    if (v == 0) return "0";
-    const char* digits = upper ? "0123456789ABCDEF" : "0123456789abcdef";
     char buf[70];
-    int n = 0;
-    while (v) {
-        buf[n++] = digits[v % static_cast<uint64_t>(base)];
-        v /= static_cast<uint64_t>(base);
-    }
-    std::string s;
-    while (n) s.push_back(buf[--n]);
-    return s;
+    char* start = UnsignedChars(v, base, upper, buf + sizeof buf);
+    return std::string(start, buf + sizeof buf);
 }
 
 uint64_t MaskBits(uint64_t v, int bits) {
@@ -54,7 +73,7 @@ uint64_t MaskBits(uint64_t v, int bits) {
     return v & ((uint64_t(1) << bits) - 1);
 }
 
-void Pad(CString& out, const CString& body, const Spec& spec, size_t signLength, bool numeric) {
+void Pad(CString& out, std::u16string_view body, const Spec& spec, size_t signLength, bool numeric) {
     const int len = static_cast<int>(body.size());
     if (spec.width <= len) {
         out += body;
@@ -65,14 +84,29 @@ void Pad(CString& out, const CString& body, const Spec& spec, size_t signLength,
         out += body;
         out.append(fill, u' ');
     } else if (spec.zero && numeric) {
-        out.append(body, 0, signLength);
+        out.append(body.substr(0, signLength));
         out.append(fill, u'0');
-        out.append(body, signLength, CString::npos);
+        out.append(body.substr(std::min(signLength, body.size())));
     } else {
         out.append(fill, u' ');
         out += body;
     }
 }
+
+// Latin-1 characters widened into a buffer for Pad.
+class WideChars {
+public:
+    WideChars(const char* text, size_t n) {
+        if (n > sizeof m_buf / sizeof m_buf[0]) n = sizeof m_buf / sizeof m_buf[0];
+        for (size_t i = 0; i < n; ++i) m_buf[i] = static_cast<unsigned char>(text[i]);
+        m_n = n;
+    }
+    std::u16string_view View() const { return std::u16string_view(m_buf, m_n); }
+
+private:
+    char16_t m_buf[DoubleBufferSize + 8];
+    size_t m_n = 0;
+};
 
 CString TextOf(const FormatArg& a) {
     switch (a.m_kind) {
@@ -93,6 +127,14 @@ void FormatOne(CString& out, const Spec& spec, const FormatArg* arg) {
     switch (spec.conv) {
     case 's':
     case 'S': {
+        if (a.m_kind == FormatArg::Kind::Text16) {
+            // A UTF-16 text goes in as it is, without a copy.
+            std::u16string_view t = a.m_s16;
+            if (spec.precision >= 0 && static_cast<int>(t.size()) > spec.precision)
+                t = t.substr(0, static_cast<size_t>(spec.precision));
+            Pad(out, t, spec, 0, false);
+            return;
+        }
         CString t = TextOf(a);
         if (spec.precision >= 0 && static_cast<int>(t.size()) > spec.precision) t.resize(static_cast<size_t>(spec.precision));
         Pad(out, t, spec, 0, false);
@@ -128,19 +170,24 @@ void FormatOne(CString& out, const Spec& spec, const FormatArg* arg) {
             Pad(out, TextOf(a), spec, 0, false);
             return;
         }
-        std::string s = DoubleText(v, spec.conv, spec.precision);
+        // One place in front for a sign the flags ask for.
+        char buf[DoubleBufferSize + 1];
+        size_t n = DoubleChars(v, spec.conv, spec.precision, buf + 1);
+        char* s = buf + 1;
         size_t sign = 0;
-        if (!s.empty() && s[0] == '-')
+        if (n > 0 && s[0] == '-')
             sign = 1;
         else if (spec.plus) {
-            s.insert(s.begin(), '+');
+            *--s = '+';
+            ++n;
             sign = 1;
         } else if (spec.space) {
-            s.insert(s.begin(), ' ');
+            *--s = ' ';
+            ++n;
             sign = 1;
         }
         bool finite = std::isfinite(v);
-        Pad(out, FromLatin1(s), spec, sign, finite);
+        Pad(out, WideChars(s, n).View(), spec, sign, finite);
         return;
     }
     case 'd':
@@ -187,25 +234,40 @@ void FormatOne(CString& out, const Spec& spec, const FormatArg* arg) {
             magnitude = (negativeArg || spec.lengthBits < 32) ? MaskBits(uv, spec.lengthBits) : uv;
         }
         int base = (spec.conv == 'x' || spec.conv == 'X') ? 16 : spec.conv == 'o' ? 8 : 10;
-        std::string digits = UnsignedText(magnitude, base, spec.conv == 'X');
+        // Built from the end: digits, the zeros a precision asks for, then
+        // the prefix. A precision is at most 1000.
+        char buf[1100];
+        char* const end = buf + sizeof buf;
+        char* digits = UnsignedChars(magnitude, base, spec.conv == 'X', end);
         if (spec.precision >= 0) {
-            if (spec.precision == 0 && magnitude == 0) digits.clear();
-            while (static_cast<int>(digits.size()) < spec.precision) digits.insert(digits.begin(), '0');
+            if (spec.precision == 0 && magnitude == 0) digits = end;
+            while (end - digits < spec.precision) *--digits = '0';
         }
-        std::string prefix;
-        if (negative)
-            prefix = "-";
-        else if (isSigned && spec.plus)
-            prefix = "+";
-        else if (isSigned && spec.space)
-            prefix = " ";
+        char* start = digits;
         if (spec.alt && magnitude != 0) {
-            if (base == 16) prefix += spec.conv == 'X' ? "0X" : "0x";
-            if (base == 8 && (digits.empty() || digits[0] != '0')) prefix += "0";
+            if (base == 8 && (digits == end || digits[0] != '0')) *--start = '0';
+            if (base == 16) {
+                *--start = spec.conv == 'X' ? 'X' : 'x';
+                *--start = '0';
+            }
         }
+        if (negative)
+            *--start = '-';
+        else if (isSigned && spec.plus)
+            *--start = '+';
+        else if (isSigned && spec.space)
+            *--start = ' ';
+        const size_t prefixLength = static_cast<size_t>(digits - start);
         Spec padSpec = spec;
         if (spec.precision >= 0) padSpec.zero = false;
-        Pad(out, FromLatin1(prefix + digits), padSpec, prefix.size(), true);
+        const size_t n = static_cast<size_t>(end - start);
+        if (n <= 64) {
+            char16_t wide[64];
+            for (size_t i = 0; i < n; ++i) wide[i] = static_cast<unsigned char>(start[i]);
+            Pad(out, std::u16string_view(wide, n), padSpec, prefixLength, true);
+        } else {
+            Pad(out, FromLatin1(std::string(start, n)), padSpec, prefixLength, true);
+        }
         return;
     }
     default: return;
