@@ -16,11 +16,36 @@
 
 namespace {
 
+// A decimal number as CStringEx::ToLong(base 10) reads it from the start of
+// the text: an optional sign, then digits (wrapping at 32 bits); false
+// without a digit.
+bool ReadLong(std::u16string_view s, long* out) {
+    size_t i = 0;
+    bool negative = false;
+    if (i < s.size() && (s[i] == u'-' || s[i] == u'+')) negative = s[i++] == u'-';
+    uint32_t value = 0;
+    const size_t first = i;
+    for (; i < s.size() && s[i] >= u'0' && s[i] <= u'9'; ++i) value = value * 10u + static_cast<uint32_t>(s[i] - u'0');
+    if (i == first) return false;
+    if (negative) value = 0u - value;
+    *out = static_cast<long>(static_cast<int32_t>(value));
+    return true;
+}
+
 // A number field; 0 when it is no number.
-long NumberOf(const CString& field) {
-    CStringEx s(field);
+long NumberOf(std::u16string_view field) {
     long v = 0;
-    return s.ToLong(&v, 10) ? v : 0;
+    return ReadLong(field, &v) ? v : 0;
+}
+
+// Removes the blanks at either end, as TrimBlanks does, in place.
+void TrimInPlace(CString& s) {
+    size_t e = s.size();
+    while (e > 0 && IsBlank(s[e - 1])) --e;
+    s.resize(e);
+    size_t b = 0;
+    while (b < e && IsBlank(s[b])) ++b;
+    if (b > 0) s.erase(0, b);
 }
 
 // A text field as sent: in double quotes when it holds a comma.
@@ -267,7 +292,10 @@ bool CTarsionDoc::ParseResults(CString& text, KExchangeProgress* pDlg, int* pSta
 
     // Where the flight goes. Nothing changes in the meet until every check
     // that can refuse the text has passed.
-    CEventInfo wanted;
+    // (Only the numbers are looked at; a blank record is copied, for a new
+    // one works out its local time stamp, which takes long.)
+    static const CEventInfo blank;
+    CEventInfo wanted = blank;
     wanted.m_nEvent = static_cast<int>(eventNumber);
     wanted.m_nRound = static_cast<int>(roundNumber);
     wanted.m_nFlight = static_cast<int>(flightNumber);
@@ -350,31 +378,43 @@ bool CTarsionDoc::ParseResults(CString& text, KExchangeProgress* pDlg, int* pSta
     std::vector<CString> fields;
     bool tooMuchShown = false;
     size_t pos = lf + 1;
+    CString stripped;  // a line that held a CR inside it, without its CRs
     for (;;) {
         lf = text.find(u'\n', pos);
         if (lf == CString::npos) break;  // a last piece without a line end is not read
-        CString line;
-        for (size_t i = pos; i < lf; ++i)
-            if (text[i] != u'\r') line.push_back(text[i]);
+        // The line without its CRs: a view into the text when its only CR
+        // ends it.
+        std::u16string_view line(text.data() + pos, lf - pos);
+        const size_t cr = line.find(u'\r');
+        if (cr != std::u16string_view::npos && cr + 1 == line.size()) {
+            line.remove_suffix(1);
+        } else if (cr != std::u16string_view::npos) {
+            stripped.clear();
+            for (char16_t c : line)
+                if (c != u'\r') stripped.push_back(c);
+            line = stripped;
+        }
         pos = lf + 1;
         if (line.empty()) continue;
-        if (line[0] == u',') line.erase(0, 1);
+        if (line[0] == u',') line.remove_prefix(1);
         SplitTextFields(line, fields);
-        for (CString& field : fields) field = TrimBlanks(field);
+        for (CString& field : fields) TrimInPlace(field);
         const int a = incoming.AddAthlete();
         if (a < 0) {
             if (!tooMuchShown) ShowStoreMessage(u"\\Strings\\Alerts\\TooMuchData", MB_OK | MB_ICONWARNING);
             tooMuchShown = true;
         } else {
-            auto field = [&](size_t i) { return i < fields.size() ? fields[i] : CString(); };
+            auto field = [&](size_t i) {
+                return i < fields.size() ? std::u16string_view(fields[i]) : std::u16string_view();
+            };
             CAthlete& athlete = incoming.m_athletes[a];
             athlete.m_nFlightPlace = static_cast<int>(NumberOf(field(0)) & 0xFFFF);
-            athlete.m_strID = field(1);
+            athlete.m_strID.assign(field(1));
             athlete.m_nOrder = static_cast<int>(NumberOf(field(2)) & 0xFFFF);
             athlete.m_nEventPlace = static_cast<int>(NumberOf(field(3)) & 0xFFFF);
-            athlete.m_strLastName = field(4);
-            athlete.m_strFirstName = field(5);
-            athlete.m_strAffiliation = field(6);
+            athlete.m_strLastName.assign(field(4));
+            athlete.m_strFirstName.assign(field(5));
+            athlete.m_strAffiliation.assign(field(6));
             // A line that ends right after the affiliation's comma has no marks field.
             const bool noField7 = fields.size() <= 7 || (fields.size() == 8 && fields[7].empty());
             if (!noField7 && !EqualsNoCase(fields[7], tokens.noShow)) {
@@ -436,9 +476,14 @@ bool CTarsionDoc::ParseResults(CString& text, KExchangeProgress* pDlg, int* pSta
         }
         if (!progress(pos)) return false;
     }
+    // Into the order of the athletes. Lines that come in a strictly rising
+    // order (as the server sends them) are already where any sort puts them.
+    bool rising = true;
+    for (int i = 1; rising && i < incoming.m_athletes.GetSize(); ++i)
+        rising = incoming.m_athletes[i - 1].m_nOrder < incoming.m_athletes[i].m_nOrder;
     if (incoming.m_athletes.GetSize() > 1) {
         incoming.m_athletes.m_pCompare = CompareAthleteOrders;
-        incoming.m_athletes.Sort();
+        if (!rising) incoming.m_athletes.Sort();
     }
     incoming.m_bResultsLoaded = 1;
 

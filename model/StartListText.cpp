@@ -10,15 +10,42 @@
 
 namespace {
 
+// The text without the blanks at either end, as TrimBlanks gives it.
+std::u16string_view TrimmedView(std::u16string_view s) {
+    size_t b = 0, e = s.size();
+    while (b < e && IsBlank(s[b])) ++b;
+    while (e > b && IsBlank(s[e - 1])) --e;
+    return s.substr(b, e - b);
+}
+
+// A decimal number as CStringEx::ToLong(base 10) reads it from the start of
+// the text: an optional sign, then digits (wrapping at 32 bits); false
+// without a digit.
+bool ReadLong(std::u16string_view s, long* out) {
+    size_t i = 0;
+    bool negative = false;
+    if (i < s.size() && (s[i] == u'-' || s[i] == u'+')) negative = s[i++] == u'-';
+    uint32_t value = 0;
+    const size_t first = i;
+    for (; i < s.size() && s[i] >= u'0' && s[i] <= u'9'; ++i) value = value * 10u + static_cast<uint32_t>(s[i] - u'0');
+    if (i == first) return false;
+    if (negative) value = 0u - value;
+    *out = static_cast<long>(static_cast<int32_t>(value));
+    return true;
+}
+
 // Field index as a number; false when it is missing or no number.
 bool FieldNumber(const std::vector<CString>& fields, size_t index, long* out) {
-    if (index >= fields.size()) return false;
-    CStringEx number(fields[index]);
-    return number.ToLong(out, 10);
+    return index < fields.size() && ReadLong(fields[index], out);
 }
 
 CString FieldText(const std::vector<CString>& fields, size_t index) {
     return index < fields.size() ? fields[index] : CString();
+}
+
+// The field without its blanks at either end; empty when it is missing.
+std::u16string_view TrimmedField(const std::vector<CString>& fields, size_t index) {
+    return index < fields.size() ? TrimmedView(fields[index]) : std::u16string_view();
 }
 
 // The round type an event kind token sets, and the circle radius that goes
@@ -44,7 +71,7 @@ double CircleRadiusFor(uint32_t type) {
     }
 }
 
-bool IsAthleteLine(const CString& line) {
+bool IsAthleteLine(std::u16string_view line) {
     return !line.empty() && (line[0] == u'\t' || line[0] == u' ' || line[0] == u',');
 }
 
@@ -60,14 +87,22 @@ bool IsReservedFlightNumber(long number) {
 class LineReader {
 public:
     explicit LineReader(const CString& text) : m_text(text) {}
-    // The next line with every CR and LF removed; rawLength := its length
-    // with them.
-    bool Next(CStringEx& line, size_t* rawLength) {
+    // The next line with every CR and LF removed (a view into the text, or
+    // into a buffer of the reader when a CR stood inside the line; valid
+    // until the next call); rawLength := its length with them.
+    bool Next(std::u16string_view& line, size_t* rawLength) {
         const size_t lf = m_text.find(u'\n', m_pos);
         if (lf == CString::npos) return false;
-        line.clear();
-        for (size_t i = m_pos; i < lf; ++i)
-            if (m_text[i] != u'\r') line.push_back(m_text[i]);
+        const std::u16string_view raw(m_text.data() + m_pos, lf - m_pos);
+        size_t cr = raw.find(u'\r');
+        if (cr == std::u16string_view::npos || cr + 1 == raw.size()) {
+            line = raw.substr(0, cr == std::u16string_view::npos ? raw.size() : cr);
+        } else {
+            m_line.clear();
+            for (char16_t c : raw)
+                if (c != u'\r') m_line.push_back(c);
+            line = m_line;
+        }
         *rawLength = lf + 1 - m_pos;
         m_pos = lf + 1;
         return true;
@@ -77,18 +112,29 @@ public:
 private:
     const CString& m_text;
     size_t m_pos = 0;
+    CString m_line;
 };
 
 }  // namespace
 
 void CTarsionDoc::SplitTextFields(std::u16string_view line, std::vector<CString>& out) {
-    out.clear();
+    // The strings already in out are reused, so that a caller splitting line
+    // after line into the same vector does not allocate per field.
+    size_t count = 0;
+    auto put = [&](std::u16string_view value) {
+        if (count < out.size())
+            out[count].assign(value);
+        else
+            out.emplace_back(value);
+        ++count;
+    };
     const size_t len = line.size();
     // Where a quoted field may end: a quote followed by nothing but blanks
     // up to a comma or the end. closeAt[i] is the first such quote at or
     // after i (len when there is none), so no line is scanned twice.
-    std::vector<size_t> closeAt;
-    if (line.find(u'"') != std::u16string_view::npos) {
+    thread_local std::vector<size_t> closeAt;
+    const bool quoted = line.find(u'"') != std::u16string_view::npos;
+    if (quoted) {
         closeAt.assign(len + 1, len);
         bool sepAfter = true;  // only blanks from here to a comma or the end
         for (size_t i = len; i-- > 0;) {
@@ -106,7 +152,7 @@ void CTarsionDoc::SplitTextFields(std::u16string_view line, std::vector<CString>
         size_t p = start;
         while (p < len && IsBlank(line[p]) && line[p] != u',') ++p;
         size_t valueStart = start, valueEnd, next;
-        const size_t close = (!closeAt.empty() && p < len && line[p] == u'"') ? closeAt[p + 1] : len;
+        const size_t close = (quoted && p < len && line[p] == u'"') ? closeAt[p + 1] : len;
         if (close < len) {
             valueStart = p + 1;
             valueEnd = close;
@@ -118,10 +164,11 @@ void CTarsionDoc::SplitTextFields(std::u16string_view line, std::vector<CString>
             valueEnd = sep == std::u16string_view::npos ? len : sep;
             next = sep == std::u16string_view::npos ? len + 1 : sep + 1;
         }
-        out.emplace_back(line.substr(valueStart, valueEnd - valueStart));
+        put(line.substr(valueStart, valueEnd - valueStart));
         if (next > len) break;
         start = next;
     }
+    out.resize(count);
 }
 
 void CTarsionDoc::DropReferencesInto(int event, int round, int flight) {
@@ -177,7 +224,7 @@ bool CTarsionDoc::ParseStartList(CString& text, uint8_t scheduleMode, KExchangeP
     };
 
     LineReader reader(text);
-    CStringEx line;
+    std::u16string_view line;
     std::vector<CString> fields;
     size_t raw = 0;
     bool again = false;  // the line ended an athlete block and is read as a header
@@ -208,7 +255,10 @@ bool CTarsionDoc::ParseStartList(CString& text, uint8_t scheduleMode, KExchangeP
         if (IsReservedFlightNumber(flightNumber)) continue;
 
         // The flight the athletes go to.
-        CEventInfo wanted;
+        // (Only the numbers are looked at; a blank record is copied, for a
+        // new one works out its local time stamp, which takes long.)
+        static const CEventInfo blank;
+        CEventInfo wanted = blank;
         wanted.m_nEvent = static_cast<int>(eventNumber);
         wanted.m_nRound = static_cast<int>(roundNumber);
         wanted.m_nFlight = static_cast<int>(flightNumber);
@@ -285,13 +335,12 @@ bool CTarsionDoc::ParseStartList(CString& text, uint8_t scheduleMode, KExchangeP
                 continue;
             }
             CAthlete& athlete = flight.m_athletes[a];
-            athlete.m_strID = TrimBlanks(FieldText(fields, 0));
-            CStringEx order(TrimBlanks(FieldText(fields, 1)));
+            athlete.m_strID.assign(TrimmedField(fields, 0));
             long value = 0;
-            athlete.m_nOrder = order.ToLong(&value, 10) ? static_cast<int>(value & 0xFFFF) : 0;
-            athlete.m_strLastName = TrimBlanks(FieldText(fields, 2));
-            athlete.m_strFirstName = TrimBlanks(FieldText(fields, 3));
-            athlete.m_strAffiliation = TrimBlanks(FieldText(fields, 4));
+            athlete.m_nOrder = ReadLong(TrimmedField(fields, 1), &value) ? static_cast<int>(value & 0xFFFF) : 0;
+            athlete.m_strLastName.assign(TrimmedField(fields, 2));
+            athlete.m_strFirstName.assign(TrimmedField(fields, 3));
+            athlete.m_strAffiliation.assign(TrimmedField(fields, 4));
         }
     }
 }
