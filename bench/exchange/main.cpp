@@ -7,6 +7,7 @@
 // a millisecond).
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -20,7 +21,7 @@
 
 namespace {
 
-constexpr int Messages = 10000;
+int Messages = 10000;  // the first argument may give another count
 constexpr int Athletes = 255;
 
 double Now() {
@@ -174,7 +175,8 @@ Timing ResultsRun(int mode, Timing* writing) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    if (argc > 1 && std::atoi(argv[1]) > 0) Messages = std::atoi(argv[1]);
     theRegistry = CreateDefaultRegistry();
     StartListRun(0);  // warms the allocator up; not reported
     for (int mode = 0; mode <= 1; ++mode) {
