@@ -1,5 +1,6 @@
-// Stored athlete references kept in step with the meet when events,
-// rounds or flights go away.
+// Stored athlete references kept in step with the meet when rounds or
+// flights come in between others, and when events, rounds or flights go
+// away.
 #include "model/Ranking.h"
 #include "model/RulesCommon.h"
 #include "model/TarsionDoc.h"
@@ -25,6 +26,30 @@ void CTarsionDoc::FixAthleteRefs(int event, int round, int flight) {
         }
         return MakeRef(p.event, p.round, p.flight, p.athlete);
     };
+    RemapAthleteRefs(remap);
+}
+
+void CTarsionDoc::FixAthleteRefsAfterInsert(int event, int round, int flight) {
+    // The reference after the insertion: the round (flight -1) or flight
+    // now at that index and those after it moved up by one.
+    auto remap = [event, round, flight](int ref) {
+        if (ref < 0) return ref;
+        RefParts p = SplitRef(ref);
+        if (p.event != event) return ref;
+        if (flight < 0) {
+            if (p.round >= round) ++p.round;
+        } else if (p.round == round && p.flight >= flight) {
+            ++p.flight;
+        }
+        return MakeRef(p.event, p.round, p.flight, p.athlete);
+    };
+    RemapAthleteRefs(remap);
+}
+
+// Every stored reference through remap: each ordinary flight's order list
+// (a jump-off's list holds athlete indices, not references), the current
+// order list and the check-in list; the order is then made again.
+void CTarsionDoc::RemapAthleteRefs(const std::function<int(int)>& remap) {
     auto remapList = [&remap](CSortedArray<int>& list) {
         for (int i = 0; i < list.GetSize(); ++i) list.ElementAt(i) = remap(list.GetAt(i));
     };

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -80,6 +81,9 @@ public:
     // references into it become -1 and later ones move down, in every
     // flight's order list, m_orderList and m_checkInList.
     void FixAthleteRefs(int event, int round, int flight);
+    // After a round (flight -1) or a flight was inserted at that index of an
+    // existing event or round: references into it and what follows move up.
+    void FixAthleteRefsAfterInsert(int event, int round, int flight);
 
     // --- texts of the results server ---
     // A start list or schedule reply (the text after its STX, shift undone):
@@ -145,6 +149,7 @@ public:
 private:
     bool WriteDataFile(const std::filesystem::path& path);
     bool KeepDamagedCopy();
+    void RemapAthleteRefs(const std::function<int(int)>& remap);
 
     std::filesystem::path m_damagedFile;
 };

@@ -150,4 +150,38 @@ TEST(OrderDocument, RemovedRoundOrFlightLeavesReferencesOnTheirAthletes) {
     EXPECT_EQ(doc.m_orderList[1], -1);
 }
 
+// A round or flight that sorts in front of existing ones moves them up one
+// index: references made before still name the same athletes afterwards.
+TEST(OrderDocument, InsertedRoundOrFlightLeavesReferencesOnTheirAthletes) {
+    CTarsionDoc doc;
+    MeetBuilder b(doc);
+    b.Event(1, "Shot", EventTypeShotPut, 2, 3).Athlete("1", "A").Flight(5).Athlete("2", "B").Athlete("3", "C");
+    b.Flight(FlightCombinedFinal);
+    auto name = [&doc](int ref) { return ToUtf8(doc.GetAthlete(ref).m_strID); };
+    CTSRound* round = &doc.m_events[0].m_rounds[0];
+    round->m_flights[2].m_orderList.Add(MakeAthleteRef(0, 0, 1, 1));
+    round->m_flights[2].m_orderList.Add(MakeAthleteRef(0, 0, 0, 0));
+    doc.m_orderList.Add(MakeAthleteRef(0, 0, 1, 0));
+    doc.m_checkInList.Add(MakeAthleteRef(1, 0, 0, 0));  // another event: untouched
+
+    const int f = round->AddFlight(4);  // between flights 3 and 5
+    ASSERT_EQ(f, 1);
+    doc.FixAthleteRefsAfterInsert(0, 0, f);
+    const CSortedArray<int>& list = round->m_flights[3].m_orderList;
+    EXPECT_EQ(name(list[0]), "3");
+    EXPECT_EQ(name(list[1]), "1");
+    EXPECT_EQ(name(doc.m_orderList[0]), "2");
+    EXPECT_EQ(doc.m_checkInList[0], MakeAthleteRef(1, 0, 0, 0));
+
+    const int r = doc.m_events[0].AddRound(1, 1);  // round 1 sorts before round 2
+    ASSERT_EQ(r, 0);
+    doc.FixAthleteRefsAfterInsert(0, r, -1);
+    round = &doc.m_events[0].m_rounds[1];
+    EXPECT_EQ(round->m_nNumber, 2);
+    EXPECT_EQ(name(round->m_flights[3].m_orderList[0]), "3");
+    EXPECT_EQ(name(round->m_flights[3].m_orderList[1]), "1");
+    EXPECT_EQ(name(doc.m_orderList[0]), "2");
+    EXPECT_EQ(doc.m_bRebuildOrder, 1);
+}
+
 }  // namespace
