@@ -199,11 +199,6 @@ uint64_t CFileEx::BytesLeft() {
     return size > pos ? size - pos : 0;
 }
 
-bool CFileEx::HasBytesLeft(uint64_t count) {
-    if (!m_writing && m_bufLen - m_bufPos >= count) return true;
-    return count <= BytesLeft();
-}
-
 // ---------------------------------------------------------------- raw bytes
 
 size_t CFileEx::Read(void* buffer, size_t count) {

@@ -61,7 +61,10 @@ public:
     // Whether count more bytes can be read: answered from the read buffer
     // when it holds them, else from the file's length. Cheap enough to guard
     // every length taken from the file before anything is allocated.
-    bool HasBytesLeft(uint64_t count);
+    bool HasBytesLeft(uint64_t count) {
+        if (!m_writing && m_bufLen - m_bufPos >= count) return true;
+        return count <= BytesLeft();
+    }
 
     void SetFolder(const CString& folder);
     void SetFileName(const CString& name, bool nameHasExtension = true);

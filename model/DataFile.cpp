@@ -259,7 +259,8 @@ void CAthlete::Load(CFileEx& file) {
     if (marks < 0 || !file.HasBytesLeft(static_cast<uint64_t>(marks) * MarkRecordSize)) throw KX(KErrorShortRead);
     const int first = m_marks.GetSize();
     m_marks.SetSize(first + marks);
-    for (int32_t i = 0; i < marks; ++i) m_marks[first + i].Load(file);
+    CMark* mark = m_marks.GetData() + first;
+    for (int32_t i = 0; i < marks; ++i) mark[i].Load(file);
     FieldBlock tail(file, 8 + 4 + 6 * 4 + 2 + 4);
     m_dDepth = tail.Dbl();
     m_nReserved = tail.I32();

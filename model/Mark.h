@@ -61,9 +61,9 @@ public:
     bool ConvertUnits(int targetSystem, uint32_t eventType);
 
     int m_nAttempts[3] = {AttemptNone, AttemptNone, AttemptNone};
+    int m_nWindSecond = -1;  // not kept in the data file; beside the codes, no padding
     double m_dMark = MarkEmpty;
     double m_dWind = WindNone;
-    int m_nWindSecond = -1;  // not kept in the data file
     CRanjorComponent m_control;
     CRanjorComponent m_control2;
     CRanjorComponent m_target;
