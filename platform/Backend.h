@@ -37,6 +37,7 @@ enum KAspect : int {
     AspectIcon,
     AspectTopMost,
     AspectRaise,
+    AspectMaximized,
 };
 
 class KDialogPeer {

@@ -409,6 +409,14 @@ void CDialog::DispatchSize(int cx, int cy) {
     Guarded([&] { OnSize(cx, cy); }, "resizing a window");
 }
 
+void CDialog::DispatchMove(int x, int y) { m_position = KPoint{x, y}; }
+
+void CDialog::DispatchMaximized(bool on) {
+    if (on == m_bMaximized) return;
+    if (on) m_restoreRect = GetNormalRect();
+    m_bMaximized = on;
+}
+
 void CDialog::DispatchIdle() {
     Guarded(
         [&] {
@@ -445,6 +453,16 @@ void CDialog::SetClientSize(int cx, int cy) {
 void CDialog::MoveWindow(int x, int y) {
     m_position = KPoint{x, y};
     Sync(0, AspectPosition);
+}
+
+void CDialog::SetMaximized(bool on) {
+    DispatchMaximized(on);
+    Sync(0, AspectMaximized);
+}
+
+KRect CDialog::GetNormalRect() const {
+    if (m_bMaximized) return m_restoreRect;
+    return KRect{m_position.x, m_position.y, m_position.x + m_clientSize.cx, m_position.y + m_clientSize.cy};
 }
 
 void CDialog::CenterWindow() {

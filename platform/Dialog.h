@@ -201,6 +201,13 @@ public:
     bool IsWindowVisible() const { return m_bVisible; }
     void SetTopMost(bool on);
     bool IsTopMost() const { return m_bTopMost; }
+    // Maximised or not: the program's choice (before or after the window is
+    // shown) and, through DispatchMaximized, the user's.
+    void SetMaximized(bool on);
+    bool IsMaximized() const { return m_bMaximized; }
+    // Where the window is and how large its client area is when it is not
+    // maximised (while it is, where it goes back to).
+    KRect GetNormalRect() const;
     // Restores the window when minimised and brings it to the front.
     void BringWindowToTop();
     int GetRaiseCount() const { return m_nRaised; }
@@ -365,6 +372,8 @@ public:
     bool DispatchChar(char16_t ch);
     void DispatchClose();
     void DispatchSize(int cx, int cy);
+    void DispatchMove(int x, int y);  // the user moved the window
+    void DispatchMaximized(bool on);  // call before the size it brings
     void DispatchIdle();
     void DispatchMenuOpen(int pos);
     // Checks a radio button and clears the others of its group (the user's
@@ -426,6 +435,8 @@ private:
     bool m_bEnded = false;
     bool m_bVisible = false;
     bool m_bTopMost = false;
+    bool m_bMaximized = false;
+    KRect m_restoreRect;  // the normal place, kept while maximised
     int m_nRaised = 0;
     int m_nResult = -1;
 

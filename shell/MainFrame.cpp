@@ -210,9 +210,8 @@ void CMainFrame::SetMenuTitles() {
 
 KWindowPlacement CMainFrame::GetPlacement() const {
     KWindowPlacement p;
-    const KPoint pos = GetPosition();
-    const KSize size = GetClientSize();
-    p.normal = KRect{pos.x, pos.y, pos.x + size.cx, pos.y + size.cy};
+    p.normal = GetNormalRect();
+    p.showCmd = IsMaximized() ? ShowMaximized : ShowNormal;
     return p;
 }
 
@@ -225,6 +224,9 @@ bool CMainFrame::RestorePlacement() {
     CorrectPlacement(p, GetScreenAreas());
     MoveWindow(p.normal.left, p.normal.top);
     SetClientSize(p.normal.Width(), p.normal.Height());
+    // A window closed maximised opens maximised, over the normal place it
+    // goes back to; a minimised one opens normal.
+    SetMaximized(p.showCmd == ShowMaximized);
     return true;
 }
 

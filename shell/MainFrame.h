@@ -35,11 +35,15 @@ enum MainFrameIds : int {
 // flags, show state, minimised position, maximised position, and the
 // normal rectangle (left, top, right, bottom; the window's position and
 // its client size).
+// The show states of a placement.
+constexpr uint32_t ShowNormal = 1;
+constexpr uint32_t ShowMaximized = 3;
+
 struct KWindowPlacement {
     static constexpr uint32_t Size = 44;
     uint32_t length = Size;
     uint32_t flags = 0;
-    uint32_t showCmd = 1;  // 1 normal
+    uint32_t showCmd = 1;  // ShowNormal or ShowMaximized
     KPoint minPosition{-1, -1};
     KPoint maxPosition{-1, -1};
     KRect normal;

@@ -150,6 +150,7 @@ public:
     void Sync(int id, int aspect) override;
     void Update(bool invalidate) override;
     void Center() override;
+    void NoteMaximized();
 
     static KWxPeer* Of(CDialog& dlg) { return dynamic_cast<KWxPeer*>(dlg.GetPeer()); }
     wxWindow* TopWindow() const { return m_frame ? static_cast<wxWindow*>(m_frame) : m_panel; }
@@ -272,7 +273,21 @@ bool KWxPeer::Create() {
         m_frame->Bind(wxEVT_MENU, [this, alive](wxCommandEvent& e) {
             if (*alive && Command(e.GetId())) m_dlg.DispatchCommand(Command(e.GetId()), BN_CLICKED, KCommandSource::Menu);
         });
+        // The user's moves and maximising reach the dialog, so that it knows
+        // where its window is and where it goes back to.
+        m_frame->Bind(wxEVT_MOVE, [this, alive](wxMoveEvent& e) {
+            e.Skip();
+            if (!*alive) return;
+            NoteMaximized();
+            const wxPoint p = m_frame->GetPosition();
+            m_dlg.DispatchMove(p.x, p.y);
+        });
+        m_frame->Bind(wxEVT_MAXIMIZE, [this, alive](wxMaximizeEvent& e) {
+            e.Skip();
+            if (*alive) m_dlg.DispatchMaximized(true);
+        });
         if (m_dlg.GetSmallIcon()) Sync(0, AspectIcon);
+        if (m_dlg.IsMaximized()) m_frame->Maximize(true);
     }
     Alive alive = m_alive;
     m_panel->Bind(wxEVT_PAINT, [this, alive](wxPaintEvent& e) {
@@ -282,6 +297,7 @@ bool KWxPeer::Create() {
     m_panel->Bind(wxEVT_SIZE, [this, alive](wxSizeEvent& e) {
         e.Skip();
         if (!*alive) return;
+        NoteMaximized();
         wxSize s = m_panel->GetClientSize();
         if (m_toolbar) m_toolbar->SetSize(0, 0, s.x, m_toolbar->GetSize().y);
         if (s.x != m_dlg.GetClientSize().cx || s.y != m_dlg.GetClientSize().cy) m_dlg.DispatchSize(s.x, s.y);
@@ -374,6 +390,12 @@ void KWxPeer::Update(bool invalidate) {
     if (invalidate) w->Refresh();
     w->Update();
     if (wxEventLoopBase* loop = wxEventLoopBase::GetActive()) loop->YieldFor(wxEVT_CATEGORY_UI);
+}
+
+// A window restored from maximised sends only a size: the state is read
+// from the frame before each size or move is passed on.
+void KWxPeer::NoteMaximized() {
+    if (m_frame && !m_frame->IsIconized()) m_dlg.DispatchMaximized(m_frame->IsMaximized());
 }
 
 void KWxPeer::Center() {
@@ -839,6 +861,9 @@ void KWxPeer::Sync(int id, int aspect) {
                     m_frame->SetIcon(icon);
                 }
             }
+            return;
+        case AspectMaximized:
+            if (m_frame && m_frame->IsMaximized() != m_dlg.IsMaximized()) m_frame->Maximize(m_dlg.IsMaximized());
             return;
         case AspectRaise:
             if (m_frame) {

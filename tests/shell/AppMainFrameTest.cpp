@@ -128,6 +128,43 @@ TEST_F(AppMainFrame, ThePlacementIsKeptBetweenRuns) {
     EXPECT_EQ(theApp.m_pMainWnd->GetClientSize().cx, 700);
     theApp.ExitInstance();
 
+    // Where the user moved the window, and maximised: it opens maximised
+    // again, and goes back to the normal place it had.
+    ASSERT_TRUE(theApp.InitInstance({}));
+    CMainFrame* frame = theApp.m_pMainWnd;
+    frame->DispatchMove(200, 150);
+    frame->DispatchSize(640, 480);
+    frame->DispatchMaximized(true);
+    frame->DispatchMove(0, 0);
+    frame->DispatchSize(1280, 1000);
+    frame->DispatchClose();
+    theApp.ExitInstance();
+    ASSERT_TRUE(UserProfile::GetBinary("WindowPlacement", bytes));
+    KWindowPlacement saved;
+    ASSERT_TRUE(saved.FromBytes(bytes));
+    EXPECT_EQ(saved.showCmd, ShowMaximized);
+    EXPECT_EQ(saved.normal.left, 200);
+    EXPECT_EQ(saved.normal.Width(), 640);
+    ASSERT_TRUE(theApp.InitInstance({}));
+    frame = theApp.m_pMainWnd;
+    EXPECT_TRUE(frame->IsMaximized());
+    const KRect normal = frame->GetNormalRect();
+    EXPECT_EQ(normal.left, 200);
+    EXPECT_EQ(normal.top, 150);
+    EXPECT_EQ(normal.Width(), 640);
+    EXPECT_EQ(normal.Height(), 480);
+    frame->DispatchMaximized(false);  // the user restores it
+    frame->DispatchMove(normal.left, normal.top);
+    frame->DispatchSize(normal.Width(), normal.Height());
+    frame->DispatchClose();
+    theApp.ExitInstance();
+    ASSERT_TRUE(UserProfile::GetBinary("WindowPlacement", bytes));
+    ASSERT_TRUE(saved.FromBytes(bytes));
+    EXPECT_EQ(saved.showCmd, ShowNormal);
+    ASSERT_TRUE(theApp.InitInstance({}));
+    EXPECT_FALSE(theApp.m_pMainWnd->IsMaximized());
+    theApp.ExitInstance();
+
     // A damaged value is ignored.
     WriteBytes(UserProfile::FilePath(), "WindowPlacement=2C00zz\nother junk\n");
     ASSERT_TRUE(theApp.InitInstance({}));
