@@ -109,6 +109,15 @@ TEST(RankingSelections, PreliminaryAttemptsAndTheirFill) {
     ASSERT_EQ(m.At(1).m_marks.GetSize(), 3);
     EXPECT_EQ(m.At(1).m_marks[2].m_dMark, MarkNoMark);
     EXPECT_EQ(m.At(2).m_marks.GetSize(), 0);
+    // A list shorter than the flight, with an empty entry, is read to its end.
+    m.Marks(0, {60.0});
+    m.Marks(1, {60.0});
+    m.doc.m_orderList.SetSize(2);
+    m.doc.m_orderList[0] = -1;
+    EXPECT_FALSE(m.doc.CompletePrelimAttempts(0, 0, 0, 3, false));
+    EXPECT_TRUE(m.doc.CompletePrelimAttempts(0, 0, 0, 3, true));
+    EXPECT_EQ(m.At(0).m_marks.GetSize(), 1);  // its entry is empty: not walked
+    EXPECT_EQ(m.At(1).m_marks.GetSize(), 3);
 }
 
 TEST(RankingSelections, CombinedFinalLooksAtEveryOtherFlight) {
