@@ -19,7 +19,51 @@ struct Spec {
 // buf holds at least DoubleBufferSize characters.
 constexpr size_t DoubleBufferSize = 512;
 
+// "%.*f" with a precision of 0 to 3 for a value below 2^32 in magnitude,
+// worked out exactly in integers: the value is m * 2^e with a 53-bit m, so
+// m * 10^precision fits in 64 bits, and the digits are that scaled value
+// rounded to a whole number, halves to even, as the general conversion
+// rounds. Returns 0 when the value is outside that range.
+size_t SmallFixedChars(double v, int precision, char* buf) {
+    if (precision < 0 || precision > 3 || !std::isfinite(v)) return 0;
+    const double magnitude = std::fabs(v);
+    if (magnitude >= 4294967296.0) return 0;
+    static constexpr uint64_t Powers[] = {1, 10, 100, 1000};
+    uint64_t whole = 0;
+    if (magnitude != 0.0) {
+        int exponent = 0;
+        const double fraction = std::frexp(magnitude, &exponent);  // magnitude = fraction * 2^exponent
+        const uint64_t m = static_cast<uint64_t>(std::ldexp(fraction, 53));
+        const int shift = 53 - exponent;  // magnitude = m / 2^shift, shift > 21
+        const uint64_t scaled = m * Powers[precision];
+        if (shift < 64) {
+            whole = scaled >> shift;
+            const uint64_t rest = scaled & ((uint64_t(1) << shift) - 1);
+            const uint64_t half = uint64_t(1) << (shift - 1);
+            if (rest > half || (rest == half && (whole & 1) != 0)) ++whole;
+        }  // else below half a unit of the last place: 0
+    }
+    char digits[32];
+    char* const end = digits + sizeof digits;
+    char* p = end;
+    for (int i = 0; i < precision; ++i) {
+        *--p = static_cast<char>('0' + whole % 10);
+        whole /= 10;
+    }
+    if (precision > 0) *--p = '.';
+    do {
+        *--p = static_cast<char>('0' + whole % 10);
+        whole /= 10;
+    } while (whole != 0);
+    if (std::signbit(v)) *--p = '-';
+    const size_t n = static_cast<size_t>(end - p);
+    std::memcpy(buf, p, n);
+    return n;
+}
+
 size_t DoubleChars(double v, char conv, int precision, char* buf) {
+    if ((conv | 0x20) == 'f')
+        if (const size_t n = SmallFixedChars(v, precision, buf); n > 0) return n;
     if (precision < 0) precision = 6;
     if (precision > 100) precision = 100;
     std::chars_format f = std::chars_format::fixed;
@@ -278,7 +322,8 @@ void FormatOne(CString& out, const Spec& spec, const FormatArg* arg) {
 
 CStringEx FormatList(std::u16string_view format, std::initializer_list<FormatArg> args) {
     CStringEx out;
-    out.reserve(format.size() + 16);
+    // (A short result stays in the string itself.)
+    if (format.size() > 8) out.reserve(format.size() + 16);
     const FormatArg* next = args.begin();
     const FormatArg* end = args.end();
     auto take = [&]() -> const FormatArg* { return next < end ? next++ : nullptr; };
