@@ -98,6 +98,28 @@ int CompareAthleteOrders(CAthlete* a, CAthlete* b, int, void*) {
     return a->m_nOrder < b->m_nOrder ? -1 : (a->m_nOrder > b->m_nOrder ? 1 : 0);
 }
 
+int CompareOrderPositions(int* a, int* b, int, void* context) {
+    auto& athletes = *static_cast<CSortedArray<CAthlete>*>(context);
+    return CompareAthleteOrders(&athletes[*a], &athletes[*b], 0, nullptr);
+}
+
+// Sorts the athletes by their orders: the project's sort runs on their
+// positions (the same comparisons, so equal orders end up as a sort of the
+// records leaves them), and then each record is moved once into its place
+// instead of being copied back and forth by the sort.
+void SortAthletesByOrder(CSortedArray<CAthlete>& athletes) {
+    const int n = athletes.GetSize();
+    CSortedArray<int> positions;
+    positions.SetSize(n);
+    for (int i = 0; i < n; ++i) positions.ElementAt(i) = i;
+    positions.m_pCompare = CompareOrderPositions;
+    positions.Sort(0, &athletes);
+    std::vector<CAthlete> sorted;
+    sorted.reserve(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) sorted.push_back(std::move(athletes[positions[i]]));
+    for (int i = 0; i < n; ++i) athletes[i] = std::move(sorted[static_cast<size_t>(i)]);
+}
+
 bool IsReservedFlightNumber(long number) {
     return number == FlightCombinedFinal || number == 9999 || number >= FlightJumpOffBase ||
            (number & FlightJumpOffBase) != 0;
@@ -483,7 +505,7 @@ bool CTarsionDoc::ParseResults(CString& text, KExchangeProgress* pDlg, int* pSta
         rising = incoming.m_athletes[i - 1].m_nOrder < incoming.m_athletes[i].m_nOrder;
     if (incoming.m_athletes.GetSize() > 1) {
         incoming.m_athletes.m_pCompare = CompareAthleteOrders;
-        if (!rising) incoming.m_athletes.Sort();
+        if (!rising) SortAthletesByOrder(incoming.m_athletes);
     }
     incoming.m_bResultsLoaded = 1;
 

@@ -129,30 +129,38 @@ void CTarsionDoc::SplitTextFields(std::u16string_view line, std::vector<CString>
         ++count;
     };
     const size_t len = line.size();
-    // Where a quoted field may end: a quote followed by nothing but blanks
-    // up to a comma or the end. closeAt[i] is the first such quote at or
-    // after i (len when there is none), so no line is scanned twice.
-    thread_local std::vector<size_t> closeAt;
-    const bool quoted = line.find(u'"') != std::u16string_view::npos;
-    if (quoted) {
-        closeAt.assign(len + 1, len);
-        bool sepAfter = true;  // only blanks from here to a comma or the end
-        for (size_t i = len; i-- > 0;) {
-            const char16_t c = line[i];
-            closeAt[i] = closeAt[i + 1];
-            if (c == u'"' && sepAfter) closeAt[i] = i;
-            if (c == u',')
-                sepAfter = true;
-            else if (!IsBlank(c))
-                sepAfter = false;
+    // Where a quoted field may end: the first quote at or after from that is
+    // followed by nothing but blanks up to a comma or the end (len when there
+    // is none). The last answer is kept: it holds for every later start up
+    // to the quote it found (and for all of them when there was none), and
+    // fields only move on past it, so no line is scanned twice.
+    size_t knownFrom = 0, knownClose = 0;
+    bool known = false;
+    auto closingQuote = [&](size_t from) {
+        if (known && from >= knownFrom && (knownClose == len || from <= knownClose)) return knownClose;
+        size_t q = from;
+        for (;;) {
+            q = line.find(u'"', q);
+            if (q == std::u16string_view::npos) {
+                q = len;
+                break;
+            }
+            size_t r = q + 1;
+            while (r < len && IsBlank(line[r])) ++r;
+            if (r >= len || line[r] == u',') break;
+            q = r;  // no quote among the blanks; the next one may be at r
         }
-    }
+        known = true;
+        knownFrom = from;
+        knownClose = q;
+        return q;
+    };
     size_t start = 0;
     for (;;) {
         size_t p = start;
         while (p < len && IsBlank(line[p]) && line[p] != u',') ++p;
         size_t valueStart = start, valueEnd, next;
-        const size_t close = (quoted && p < len && line[p] == u'"') ? closeAt[p + 1] : len;
+        const size_t close = (p < len && line[p] == u'"') ? closingQuote(p + 1) : len;
         if (close < len) {
             valueStart = p + 1;
             valueEnd = close;
