@@ -59,9 +59,12 @@ public:
         if (n < 0) n = 0;
         if (n > static_cast<int>(sizeof m_local / sizeof m_local[0])) {
             m_heap.resize(static_cast<size_t>(n));
+            m_cutHeap.resize(static_cast<size_t>(n));
             m_p = m_heap.data();
+            m_cut = m_cutHeap.data();
         } else {
             m_p = m_local;
+            m_cut = m_cutLocal;
         }
         m_n = n;
         const int have = std::min(n, athlete.m_marks.GetSize());
@@ -74,13 +77,19 @@ public:
             }
             m_p[j] = v;
         }
+        for (int i = 0; i < n; ++i) m_cut[i] = CutToCentimetres(m_p[i]);
     }
     int Size() const { return m_n; }
     double operator[](int i) const { return m_p[i]; }
+    // The mark cut to centimetres, as the metric comparison reads it.
+    double Cut(int i) const { return m_cut[i]; }
 
 private:
     double m_local[16];
+    double m_cutLocal[16];
     std::vector<double> m_heap;
+    std::vector<double> m_cutHeap;
+    double* m_cut = nullptr;
     double* m_p = nullptr;
     int m_n = 0;
 };
@@ -238,11 +247,8 @@ int CompareEntries(HorizontalEntry& a, HorizontalEntry& b, int mode) {
         mode == RankTieRule && (CurrentRulebook() == RulebookNCAA || CurrentRulebook() == RulebookHighSchool);
     const int pairs = std::min(ta, tb);
     for (int i = 0; i < pairs; ++i) {
-        double va = bestA[i], vb = bestB[i];
-        if (metric) {
-            va = CutToCentimetres(va);
-            vb = CutToCentimetres(vb);
-        }
+        const double va = metric ? bestA.Cut(i) : bestA[i];
+        const double vb = metric ? bestB.Cut(i) : bestB[i];
         if (va < 0 && vb < 0) return 0;
         if (va > 0 && vb < 0) return -1 * invert;
         if (va < 0 && vb > 0) return 1 * invert;
