@@ -50,10 +50,28 @@ void TrimInPlace(CString& s) {
 
 // A text field as sent: in double quotes when it holds a comma.
 void AppendTextField(CString& out, const CString& text) {
-    if (text.find(u',') != CString::npos)
-        out += Format(u"\"%s\",", text);
-    else
-        out += Format(u"%s,", text);
+    if (text.find(u',') != CString::npos) {
+        out += u'"';
+        out += text;
+        out += u"\",";
+    } else {
+        out += text;
+        out += u',';
+    }
+}
+
+// A whole number in decimal and a comma, as "%ld," writes it.
+void AppendNumberField(CString& out, long value) {
+    char16_t digits[24];
+    size_t k = sizeof digits / sizeof digits[0];
+    unsigned long magnitude = value < 0 ? 0ul - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
+    do {
+        digits[--k] = static_cast<char16_t>(u'0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (value < 0) digits[--k] = u'-';
+    out.append(digits + k, sizeof digits / sizeof digits[0] - k);
+    out += u',';
 }
 
 // The special tokens of the results text.
@@ -173,7 +191,8 @@ bool CTarsionDoc::BuildResultsMessage(int event, int round, int flightIndex, CSt
     const bool wholeInch = m_bRulebookFlag != 0;
     const Tokens tokens;
 
-    // Header line.
+    // Header line. (Room for the usual athlete line is made once.)
+    text.reserve(static_cast<size_t>(count) * 128 + 256);
     text += Format(u"%ld,%ld,%ld,", ev.m_nNumber, rd.m_nNumber, flight.m_nNumber);
     AppendTextField(text, ev.m_strName);
     text += system == MeasureMetric ? u"Metric" : u"English";
@@ -198,8 +217,11 @@ bool CTarsionDoc::BuildResultsMessage(int event, int round, int flightIndex, CSt
         const AthleteRef ref = flightRefs[line];
         if (ref < 0) continue;
         const CAthlete& athlete = GetAthlete(ref);
-        text += Format(u"%ld,%s,%ld,%ld,", athlete.m_nFlightPlace, athlete.m_strID, athlete.m_nOrder,
-                       athlete.m_nEventPlace);
+        AppendNumberField(text, athlete.m_nFlightPlace);
+        text += athlete.m_strID;
+        text += u',';
+        AppendNumberField(text, athlete.m_nOrder);
+        AppendNumberField(text, athlete.m_nEventPlace);
         AppendTextField(text, athlete.m_strLastName);
         AppendTextField(text, athlete.m_strFirstName);
         AppendTextField(text, athlete.m_strAffiliation);
@@ -442,6 +464,11 @@ bool CTarsionDoc::ParseResults(CString& text, KExchangeProgress* pDlg, int* pSta
             if (!noField7 && !EqualsNoCase(fields[7], tokens.noShow)) {
                 athlete.m_nStatus = StatusCheckedIn;
                 bool retired = false;
+                // The records are made in place: room for one per field, and
+                // what was not used is dropped at the end.
+                CArrayEx<CMark>& marks = athlete.m_marks;
+                marks.SetSize(static_cast<int>(fields.size() - 7));
+                int made = 0;
                 if (vertical) {
                     // One record per field, so that record k stays with bar height k.
                     for (size_t i = 7; i < fields.size(); ++i) {
@@ -449,7 +476,7 @@ bool CTarsionDoc::ParseResults(CString& text, KExchangeProgress* pDlg, int* pSta
                             retired = true;
                             continue;
                         }
-                        CMark mark;
+                        CMark& mark = marks[made++];
                         int n = 0;
                         for (char16_t c : fields[i]) {
                             if (n == 3) break;
@@ -460,8 +487,8 @@ bool CTarsionDoc::ParseResults(CString& text, KExchangeProgress* pDlg, int* pSta
                             else if (c == u'P' || c == u'p' || c == u'-')
                                 mark.m_nAttempts[n++] = AttemptPass;
                         }
-                        athlete.m_marks.Add(mark);
                     }
+                    marks.SetSize(made);
                     if (retired) athlete.m_nStatus = StatusRetired;
                     if (athlete.HasThreeMissesInRow()) athlete.m_nStatus = StatusFinished;
                 } else {
@@ -472,7 +499,7 @@ bool CTarsionDoc::ParseResults(CString& text, KExchangeProgress* pDlg, int* pSta
                             ++i;
                             continue;
                         }
-                        CMark mark;
+                        CMark& mark = marks[made++];
                         const CString& value = fields[i];
                         if (EqualsNoCase(value, tokens.foulHorz))
                             mark.m_dMark = MarkFoul;
@@ -485,9 +512,9 @@ bool CTarsionDoc::ParseResults(CString& text, KExchangeProgress* pDlg, int* pSta
                         mark.m_dWind = wind;
                         if (i + 1 < fields.size()) mark.ParseWindText(fields[i + 1]);
                         wind = mark.m_dWind;
-                        athlete.m_marks.Add(mark);
                         i += 2;
                     }
+                    marks.SetSize(made);
                     if (retired)
                         athlete.m_nStatus = StatusRetired;
                     else
