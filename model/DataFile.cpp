@@ -4,7 +4,6 @@
 // model's limits before anything is made from them.
 #include <bit>
 #include <cstring>
-#include <initializer_list>
 #include <ctime>
 #include <system_error>
 
@@ -56,7 +55,9 @@ constexpr int64_t NoLimit = INT32_MAX;
 class FieldBlock {
 public:
     FieldBlock(CFileEx& file, size_t size) {
-        if (file.ReadView(&m_bytes, size) != size) throw KX(KErrorShortRead);
+        const unsigned char* bytes = nullptr;
+        if (file.ReadView(&bytes, size) != size) throw KX(KErrorShortRead);
+        m_bytes = bytes;
     }
     uint32_t U32() { return Take<uint32_t>(); }
     int32_t I32() { return static_cast<int32_t>(Take<uint32_t>()); }
@@ -101,7 +102,7 @@ private:
     size_t m_size = 0;
 };
 
-void TakeShot(FieldBlock& block, CRanjorComponent& shot) {
+inline void TakeShot(FieldBlock& block, CRanjorComponent& shot) {
     block.I32();  // tag
     shot.m_nHorizAngle = block.I32();
     shot.m_nVertAngle = block.I32();
@@ -205,10 +206,14 @@ void CMark::Save(CFileEx& file) const {
 void CMark::Load(CFileEx& file) {
     FieldBlock block(file, MarkRecordSize);
     block.I32();  // tag
-    for (int& code : m_nAttempts) code = block.I32();
+    m_nAttempts[0] = block.I32();
+    m_nAttempts[1] = block.I32();
+    m_nAttempts[2] = block.I32();
     m_dMark = block.Dbl();
     m_dWind = block.Dbl();
-    for (CRanjorComponent* shot : {&m_control, &m_control2, &m_target}) TakeShot(block, *shot);
+    TakeShot(block, m_control);
+    TakeShot(block, m_control2);
+    TakeShot(block, m_target);
 }
 
 // ---------------------------------------------------------------- athlete
@@ -268,11 +273,13 @@ void CAthlete::Load(CFileEx& file) {
     for (int32_t& x : v) x = tail.I32();
     if (v[0] < 1980) v[0] = 1980;
     // Fields that name no time (the writer's mark for an unconvertible time
-    // among them) give the time records start with.
-    if (CTime::IsValidFields(v[0], v[1], v[2], v[3], v[4], v[5]))
-        m_suspensionStart = CTime(v[0], v[1], v[2], v[3], v[4], v[5], -1);
-    else
+    // among them) give the time records start with. Such fields make the
+    // invalid time, so only that one needs the second look.
+    const CTime stored(v[0], v[1], v[2], v[3], v[4], v[5], -1);
+    if (stored.GetTime() == -1 && !CTime::IsValidFields(v[0], v[1], v[2], v[3], v[4], v[5]))
         m_suspensionStart = DefaultRecordTime(-1);
+    else
+        m_suspensionStart = stored;
     m_nBoard = static_cast<int16_t>(tail.U16());
     m_nHandAdded = tail.I32();
 }

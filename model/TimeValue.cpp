@@ -17,13 +17,21 @@ struct FieldsKey {
     int year, month, day, hour, minute, second, dst;
     bool operator==(const FieldsKey&) const = default;
 };
-thread_local bool haveFromFields = false;
-thread_local FieldsKey lastFields{};
-thread_local int64_t lastFieldsTime = 0;
-thread_local bool haveToFields = false;
-thread_local int64_t lastTime = 0;
-thread_local bool lastTimeOk = false;
-thread_local struct tm lastTm {};
+// Each direction's entry is one object, found with one look-up of the
+// thread's storage.
+struct FromFieldsEntry {
+    bool have = false;
+    FieldsKey fields{};
+    int64_t time = 0;
+};
+struct ToFieldsEntry {
+    bool have = false;
+    int64_t time = 0;
+    bool ok = false;
+    struct tm fields {};
+};
+thread_local FromFieldsEntry lastFromFields;
+thread_local ToFieldsEntry lastToFields;
 
 }  // namespace
 
@@ -38,8 +46,9 @@ bool CTime::IsValidFields(int year, int month, int day, int hour, int minute, in
 CTime::CTime(int year, int month, int day, int hour, int minute, int second, int dst) : m_time(-1) {
     if (!IsValidFields(year, month, day, hour, minute, second)) return;
     const FieldsKey key{year, month, day, hour, minute, second, dst < 0 ? -1 : (dst ? 1 : 0)};
-    if (haveFromFields && key == lastFields) {
-        m_time = lastFieldsTime;
+    FromFieldsEntry& last = lastFromFields;
+    if (last.have && key == last.fields) {
+        m_time = last.time;
         return;
     }
     struct tm t {};
@@ -52,22 +61,23 @@ CTime::CTime(int year, int month, int day, int hour, int minute, int second, int
     t.tm_isdst = dst < 0 ? -1 : (dst ? 1 : 0);
     const time_t v = mktime(&t);
     m_time = static_cast<int64_t>(v);
-    haveFromFields = true;
-    lastFields = key;
-    lastFieldsTime = m_time;
+    last.have = true;
+    last.fields = key;
+    last.time = m_time;
 }
 
 CTime CTime::GetCurrentTime() { return CTime(static_cast<int64_t>(time(nullptr))); }
 
 bool CTime::GetLocalTm(struct tm* out) const {
-    if (!haveToFields || lastTime != m_time) {
+    ToFieldsEntry& last = lastToFields;
+    if (!last.have || last.time != m_time) {
         const time_t v = static_cast<time_t>(m_time);
-        lastTimeOk = localtime_r(&v, &lastTm) != nullptr;
-        lastTime = m_time;
-        haveToFields = true;
+        last.ok = localtime_r(&v, &last.fields) != nullptr;
+        last.time = m_time;
+        last.have = true;
     }
-    if (lastTimeOk) *out = lastTm;
-    return lastTimeOk;
+    if (last.ok) *out = last.fields;
+    return last.ok;
 }
 
 int CTime::GetYear() const {
