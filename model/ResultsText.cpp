@@ -13,39 +13,14 @@
 #include "model/Ranking.h"
 #include "model/StoreAccess.h"
 #include "model/TarsionDoc.h"
+#include "model/TextFields.h"
 
 namespace {
-
-// A decimal number as CStringEx::ToLong(base 10) reads it from the start of
-// the text: an optional sign, then digits (wrapping at 32 bits); false
-// without a digit.
-bool ReadLong(std::u16string_view s, long* out) {
-    size_t i = 0;
-    bool negative = false;
-    if (i < s.size() && (s[i] == u'-' || s[i] == u'+')) negative = s[i++] == u'-';
-    uint32_t value = 0;
-    const size_t first = i;
-    for (; i < s.size() && s[i] >= u'0' && s[i] <= u'9'; ++i) value = value * 10u + static_cast<uint32_t>(s[i] - u'0');
-    if (i == first) return false;
-    if (negative) value = 0u - value;
-    *out = static_cast<long>(static_cast<int32_t>(value));
-    return true;
-}
 
 // A number field; 0 when it is no number.
 long NumberOf(std::u16string_view field) {
     long v = 0;
-    return ReadLong(field, &v) ? v : 0;
-}
-
-// Removes the blanks at either end, as TrimBlanks does, in place.
-void TrimInPlace(CString& s) {
-    size_t e = s.size();
-    while (e > 0 && IsBlank(s[e - 1])) --e;
-    s.resize(e);
-    size_t b = 0;
-    while (b < e && IsBlank(s[b])) ++b;
-    if (b > 0) s.erase(0, b);
+    return ReadDecimalLong(field, &v) ? v : 0;
 }
 
 // A text field as sent: in double quotes when it holds a comma.
@@ -419,7 +394,8 @@ bool CTarsionDoc::ParseResults(CString& text, KExchangeProgress* pDlg, int* pSta
     const Tokens tokens;
     const int attemptsToFinish =
         incoming.m_horizontal.m_nQualifyAttempts + incoming.m_horizontal.m_nFinalAttempts;
-    std::vector<CString> fields;
+    std::vector<std::u16string_view> fields;  // views into the line
+    CString scratch;  // a field handed to the record's parsers
     bool tooMuchShown = false;
     size_t pos = lf + 1;
     CString stripped;  // a line that held a CR inside it, without its CRs
@@ -441,15 +417,15 @@ bool CTarsionDoc::ParseResults(CString& text, KExchangeProgress* pDlg, int* pSta
         pos = lf + 1;
         if (line.empty()) continue;
         if (line[0] == u',') line.remove_prefix(1);
-        SplitTextFields(line, fields);
-        for (CString& field : fields) TrimInPlace(field);
+        SplitTextFieldViews(line, fields);
+        for (std::u16string_view& field : fields) field = TrimmedView(field);
         const int a = incoming.AddAthlete();
         if (a < 0) {
             if (!tooMuchShown) ShowStoreMessage(u"\\Strings\\Alerts\\TooMuchData", MB_OK | MB_ICONWARNING);
             tooMuchShown = true;
         } else {
             auto field = [&](size_t i) {
-                return i < fields.size() ? std::u16string_view(fields[i]) : std::u16string_view();
+                return i < fields.size() ? fields[i] : std::u16string_view();
             };
             CAthlete& athlete = incoming.m_athletes[a];
             athlete.m_nFlightPlace = static_cast<int>(NumberOf(field(0)) & 0xFFFF);
@@ -500,7 +476,7 @@ bool CTarsionDoc::ParseResults(CString& text, KExchangeProgress* pDlg, int* pSta
                             continue;
                         }
                         CMark& mark = marks[made++];
-                        const CString& value = fields[i];
+                        const std::u16string_view value = fields[i];
                         if (EqualsNoCase(value, tokens.foulHorz))
                             mark.m_dMark = MarkFoul;
                         else if (EqualsNoCase(value, tokens.pass))
@@ -508,9 +484,9 @@ bool CTarsionDoc::ParseResults(CString& text, KExchangeProgress* pDlg, int* pSta
                         else if (EqualsNoCase(value, tokens.noMark))
                             mark.m_dMark = MarkNoMark;
                         else
-                            mark.ParseText(value, system);
+                            mark.ParseText(scratch.assign(value), system);
                         mark.m_dWind = wind;
-                        if (i + 1 < fields.size()) mark.ParseWindText(fields[i + 1]);
+                        if (i + 1 < fields.size()) mark.ParseWindText(scratch.assign(fields[i + 1]));
                         wind = mark.m_dWind;
                         i += 2;
                     }

@@ -7,44 +7,21 @@
 #include "foundation/Messages.h"
 #include "model/StoreAccess.h"
 #include "model/TarsionDoc.h"
+#include "model/TextFields.h"
 
 namespace {
 
-// The text without the blanks at either end, as TrimBlanks gives it.
-std::u16string_view TrimmedView(std::u16string_view s) {
-    size_t b = 0, e = s.size();
-    while (b < e && IsBlank(s[b])) ++b;
-    while (e > b && IsBlank(s[e - 1])) --e;
-    return s.substr(b, e - b);
-}
-
-// A decimal number as CStringEx::ToLong(base 10) reads it from the start of
-// the text: an optional sign, then digits (wrapping at 32 bits); false
-// without a digit.
-bool ReadLong(std::u16string_view s, long* out) {
-    size_t i = 0;
-    bool negative = false;
-    if (i < s.size() && (s[i] == u'-' || s[i] == u'+')) negative = s[i++] == u'-';
-    uint32_t value = 0;
-    const size_t first = i;
-    for (; i < s.size() && s[i] >= u'0' && s[i] <= u'9'; ++i) value = value * 10u + static_cast<uint32_t>(s[i] - u'0');
-    if (i == first) return false;
-    if (negative) value = 0u - value;
-    *out = static_cast<long>(static_cast<int32_t>(value));
-    return true;
-}
-
 // Field index as a number; false when it is missing or no number.
-bool FieldNumber(const std::vector<CString>& fields, size_t index, long* out) {
-    return index < fields.size() && ReadLong(fields[index], out);
+bool FieldNumber(const std::vector<std::u16string_view>& fields, size_t index, long* out) {
+    return index < fields.size() && ReadDecimalLong(fields[index], out);
 }
 
-CString FieldText(const std::vector<CString>& fields, size_t index) {
-    return index < fields.size() ? fields[index] : CString();
+CString FieldText(const std::vector<std::u16string_view>& fields, size_t index) {
+    return index < fields.size() ? CString(fields[index]) : CString();
 }
 
 // The field without its blanks at either end; empty when it is missing.
-std::u16string_view TrimmedField(const std::vector<CString>& fields, size_t index) {
+std::u16string_view TrimmedField(const std::vector<std::u16string_view>& fields, size_t index) {
     return index < fields.size() ? TrimmedView(fields[index]) : std::u16string_view();
 }
 
@@ -118,65 +95,9 @@ private:
 }  // namespace
 
 void CTarsionDoc::SplitTextFields(std::u16string_view line, std::vector<CString>& out) {
-    // The strings already in out are reused, so that a caller splitting line
-    // after line into the same vector does not allocate per field.
-    size_t count = 0;
-    auto put = [&](std::u16string_view value) {
-        if (count < out.size())
-            out[count].assign(value);
-        else
-            out.emplace_back(value);
-        ++count;
-    };
-    const size_t len = line.size();
-    // Where a quoted field may end: the first quote at or after from that is
-    // followed by nothing but blanks up to a comma or the end (len when there
-    // is none). The last answer is kept: it holds for every later start up
-    // to the quote it found (and for all of them when there was none), and
-    // fields only move on past it, so no line is scanned twice.
-    size_t knownFrom = 0, knownClose = 0;
-    bool known = false;
-    auto closingQuote = [&](size_t from) {
-        if (known && from >= knownFrom && (knownClose == len || from <= knownClose)) return knownClose;
-        size_t q = from;
-        for (;;) {
-            q = line.find(u'"', q);
-            if (q == std::u16string_view::npos) {
-                q = len;
-                break;
-            }
-            size_t r = q + 1;
-            while (r < len && IsBlank(line[r])) ++r;
-            if (r >= len || line[r] == u',') break;
-            q = r;  // no quote among the blanks; the next one may be at r
-        }
-        known = true;
-        knownFrom = from;
-        knownClose = q;
-        return q;
-    };
-    size_t start = 0;
-    for (;;) {
-        size_t p = start;
-        while (p < len && IsBlank(line[p]) && line[p] != u',') ++p;
-        size_t valueStart = start, valueEnd, next;
-        const size_t close = (p < len && line[p] == u'"') ? closingQuote(p + 1) : len;
-        if (close < len) {
-            valueStart = p + 1;
-            valueEnd = close;
-            size_t r = close + 1;
-            while (r < len && line[r] != u',') ++r;
-            next = r >= len ? len + 1 : r + 1;
-        } else {
-            const size_t sep = line.find(u',', start);
-            valueEnd = sep == std::u16string_view::npos ? len : sep;
-            next = sep == std::u16string_view::npos ? len + 1 : sep + 1;
-        }
-        put(line.substr(valueStart, valueEnd - valueStart));
-        if (next > len) break;
-        start = next;
-    }
-    out.resize(count);
+    thread_local std::vector<std::u16string_view> views;
+    SplitTextFieldViews(line, views);
+    out.assign(views.begin(), views.end());
 }
 
 void CTarsionDoc::DropReferencesInto(int event, int round, int flight) {
@@ -233,7 +154,7 @@ bool CTarsionDoc::ParseStartList(CString& text, uint8_t scheduleMode, KExchangeP
 
     LineReader reader(text);
     std::u16string_view line;
-    std::vector<CString> fields;
+    std::vector<std::u16string_view> fields;  // views into line
     size_t raw = 0;
     bool again = false;  // the line ended an athlete block and is read as a header
     for (;;) {
@@ -243,7 +164,7 @@ bool CTarsionDoc::ParseStartList(CString& text, uint8_t scheduleMode, KExchangeP
         }
         again = false;
         if (line.empty()) continue;
-        SplitTextFields(line, fields);
+        SplitTextFieldViews(line, fields);
         long eventNumber = 0, roundNumber = 1, flightNumber = 1;
         if (!FieldNumber(fields, 0, &eventNumber)) continue;
         if (!FieldNumber(fields, 1, &roundNumber)) roundNumber = 1;
@@ -335,7 +256,7 @@ bool CTarsionDoc::ParseStartList(CString& text, uint8_t scheduleMode, KExchangeP
                 break;
             }
             if (!progress(raw)) return false;
-            SplitTextFields(std::u16string_view(line).substr(line[0] == u',' ? 1 : 0), fields);
+            SplitTextFieldViews(line.substr(line[0] == u',' ? 1 : 0), fields);
             CTSFlight& flight = m_events[e].m_rounds[r].m_flights[f];
             const int a = flight.AddAthlete();
             if (a < 0) {
@@ -345,7 +266,7 @@ bool CTarsionDoc::ParseStartList(CString& text, uint8_t scheduleMode, KExchangeP
             CAthlete& athlete = flight.m_athletes[a];
             athlete.m_strID.assign(TrimmedField(fields, 0));
             long value = 0;
-            athlete.m_nOrder = ReadLong(TrimmedField(fields, 1), &value) ? static_cast<int>(value & 0xFFFF) : 0;
+            athlete.m_nOrder = ReadDecimalLong(TrimmedField(fields, 1), &value) ? static_cast<int>(value & 0xFFFF) : 0;
             athlete.m_strLastName.assign(TrimmedField(fields, 2));
             athlete.m_strFirstName.assign(TrimmedField(fields, 3));
             athlete.m_strAffiliation.assign(TrimmedField(fields, 4));

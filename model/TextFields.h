@@ -1,0 +1,87 @@
+// The comma-separated fields of one line of a results-server text, as views
+// into the line: a field may be in double quotes (then it ends at a quote
+// followed by nothing but blanks up to a comma or the end of the line, and
+// what stands between that quote and the comma is dropped); a quote that
+// closes nothing is part of the field.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "foundation/StringEx.h"
+
+inline void SplitTextFieldViews(std::u16string_view line, std::vector<std::u16string_view>& out) {
+    out.clear();
+    const size_t len = line.size();
+    // Where a quoted field may end: the first quote at or after from that is
+    // followed by nothing but blanks up to a comma or the end (len when there
+    // is none). The last answer is kept: it holds for every later start up
+    // to the quote it found (and for all of them when there was none), and
+    // fields only move on past it, so no line is scanned twice.
+    size_t knownFrom = 0, knownClose = 0;
+    bool known = false;
+    auto closingQuote = [&](size_t from) {
+        if (known && from >= knownFrom && (knownClose == len || from <= knownClose)) return knownClose;
+        size_t q = from;
+        for (;;) {
+            q = line.find(u'"', q);
+            if (q == std::u16string_view::npos) {
+                q = len;
+                break;
+            }
+            size_t r = q + 1;
+            while (r < len && IsBlank(line[r])) ++r;
+            if (r >= len || line[r] == u',') break;
+            q = r;  // no quote among the blanks; the next one may be at r
+        }
+        known = true;
+        knownFrom = from;
+        knownClose = q;
+        return q;
+    };
+    size_t start = 0;
+    for (;;) {
+        size_t p = start;
+        while (p < len && IsBlank(line[p]) && line[p] != u',') ++p;
+        size_t valueStart = start, valueEnd, next;
+        const size_t close = (p < len && line[p] == u'"') ? closingQuote(p + 1) : len;
+        if (close < len) {
+            valueStart = p + 1;
+            valueEnd = close;
+            size_t r = close + 1;
+            while (r < len && line[r] != u',') ++r;
+            next = r >= len ? len + 1 : r + 1;
+        } else {
+            const size_t sep = line.find(u',', start);
+            valueEnd = sep == std::u16string_view::npos ? len : sep;
+            next = sep == std::u16string_view::npos ? len + 1 : sep + 1;
+        }
+        out.push_back(line.substr(valueStart, valueEnd - valueStart));
+        if (next > len) break;
+        start = next;
+    }
+}
+
+// The text without the blanks at either end, as TrimBlanks gives it.
+inline std::u16string_view TrimmedView(std::u16string_view s) {
+    size_t b = 0, e = s.size();
+    while (b < e && IsBlank(s[b])) ++b;
+    while (e > b && IsBlank(s[e - 1])) --e;
+    return s.substr(b, e - b);
+}
+
+// A decimal number as CStringEx::ToLong(base 10) reads it from the start of
+// the text: an optional sign, then digits (wrapping at 32 bits); false
+// without a digit.
+inline bool ReadDecimalLong(std::u16string_view s, long* out) {
+    size_t i = 0;
+    bool negative = false;
+    if (i < s.size() && (s[i] == u'-' || s[i] == u'+')) negative = s[i++] == u'-';
+    uint32_t value = 0;
+    const size_t first = i;
+    for (; i < s.size() && s[i] >= u'0' && s[i] <= u'9'; ++i) value = value * 10u + static_cast<uint32_t>(s[i] - u'0');
+    if (i == first) return false;
+    if (negative) value = 0u - value;
+    *out = static_cast<long>(static_cast<int32_t>(value));
+    return true;
+}
