@@ -268,9 +268,19 @@ int CompareKeptHorizontal(int* a, int* b, int mode, void* context) {
     return CompareEntries(entries[static_cast<size_t>(*a)], entries[static_cast<size_t>(*b)], mode);
 }
 
-void SortHorizontal(CSortedArray<int>& refs, int count, int mode, CTarsionDoc& doc) {
-    std::vector<HorizontalEntry> entries(static_cast<size_t>(count));
+// The entries of a horizontal sort, kept for the places worked out after it:
+// the entry of the reference now at position i is Entry(i).
+struct HorizontalKept {
+    std::vector<HorizontalEntry> entries;
     CSortedArray<int> positions;
+    bool filled = false;
+    HorizontalEntry& Entry(int i) { return entries[static_cast<size_t>(positions.GetAt(i))]; }
+};
+
+void SortHorizontal(CSortedArray<int>& refs, int count, int mode, CTarsionDoc& doc, HorizontalKept& kept) {
+    kept.entries = std::vector<HorizontalEntry>(static_cast<size_t>(count));
+    std::vector<HorizontalEntry>& entries = kept.entries;
+    CSortedArray<int>& positions = kept.positions;
     positions.SetSize(count);
     for (int i = 0; i < count; ++i) {
         entries[static_cast<size_t>(i)].Set(doc, refs.GetAt(i));
@@ -281,6 +291,7 @@ void SortHorizontal(CSortedArray<int>& refs, int count, int mode, CTarsionDoc& d
     std::vector<int> sorted(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) sorted[static_cast<size_t>(i)] = refs.GetAt(positions.GetAt(i));
     for (int i = 0; i < count; ++i) refs.ElementAt(i) = sorted[static_cast<size_t>(i)];
+    kept.filled = true;
 }
 
 }  // namespace
@@ -544,8 +555,11 @@ bool EarnsPlace(const CAthlete& athlete, bool horizontal, int counted) {
     return athlete.GetBestHeightIndex(&index);
 }
 
+// With kept entries of the sort just made, neighbours are compared through
+// them (the same comparison as CompareHorizontalStandings, without working
+// out each athlete's best marks again).
 void AssignPlaces(CSortedArray<int>& refs, int count, int mode, bool horizontal, CTarsionDoc& doc, int event,
-                  int round, int flightIndex) {
+                  int round, int flightIndex, HorizontalKept* kept) {
     CTSFlight& flight = FlightAt(doc, event, round, flightIndex);
     const CHorizontalEvent& h = flight.m_horizontal;
     const int qualify = h.m_nQualifyAttempts;
@@ -566,7 +580,8 @@ void AssignPlaces(CSortedArray<int>& refs, int count, int mode, bool horizontal,
         if (previous < 0) {
             place = 1;
             shared = 1;
-        } else if (compare(&refs.ElementAt(i), &refs.ElementAt(previous), mode, &doc) != 0) {
+        } else if ((kept ? CompareEntries(kept->Entry(i), kept->Entry(previous), mode)
+                         : compare(&refs.ElementAt(i), &refs.ElementAt(previous), mode, &doc)) != 0) {
             place += shared;
             shared = 1;
         } else {
@@ -705,8 +720,9 @@ void ComputeStandings(CSortedArray<int>& refs, int count, int mode, uint32_t eve
         return;
     }
     const bool horizontal = IsHorizontal(eventType);
+    HorizontalKept kept;
     if (horizontal) {
-        if (count > 1) SortHorizontal(refs, count, mode, d);
+        if (count > 1) SortHorizontal(refs, count, mode, d, kept);
     } else if (count > 1) {
         SortVertical(refs, count, mode, d);
     }
@@ -715,7 +731,8 @@ void ComputeStandings(CSortedArray<int>& refs, int count, int mode, uint32_t eve
         count = KeepFinalCandidates(refs, count, d, flight);
         CutFinal(refs, count, checkFinal, d, flight);
     } else {
-        AssignPlaces(refs, count, mode, horizontal, d, event, round, flightIndex);
+        AssignPlaces(refs, count, mode, horizontal, d, event, round, flightIndex,
+                     horizontal && kept.filled ? &kept : nullptr);
     }
 
     if (MergeJumpOffs(d, event, round, flightIndex) && whole > 1) {
