@@ -76,10 +76,15 @@ size_t FindExchangeChar(std::u16string_view text, char16_t c, size_t from) {
     // A word with a lane equal to c gives a zero lane after the xor, and a
     // word has a zero lane exactly when the test below is not zero.
     const uint64_t pattern = LaneOnes * c;
-    for (; i + 4 <= n; i += 4) {
-        const uint64_t x = LoadLanes(p + i) ^ pattern;
-        if (((x - LaneOnes) & ~x & LaneHighBits) != 0) break;
+    auto zeroLane = [](uint64_t x) { return (x - LaneOnes) & ~x & LaneHighBits; };
+    // Sixteen characters with one test, then four.
+    for (; i + 16 <= n; i += 16) {
+        const uint64_t a = LoadLanes(p + i) ^ pattern, b = LoadLanes(p + i + 4) ^ pattern;
+        const uint64_t d = LoadLanes(p + i + 8) ^ pattern, e = LoadLanes(p + i + 12) ^ pattern;
+        if ((zeroLane(a) | zeroLane(b) | zeroLane(d) | zeroLane(e)) != 0) break;
     }
+    for (; i + 4 <= n; i += 4)
+        if (zeroLane(LoadLanes(p + i) ^ pattern) != 0) break;
     for (; i < n; ++i)
         if (p[i] == c) return i;
     return std::u16string_view::npos;

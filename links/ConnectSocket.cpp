@@ -1,6 +1,8 @@
 #include "links/ConnectSocket.h"
 
 #include <arpa/inet.h>
+#include <bit>
+#include <cstring>
 #include <cerrno>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -310,7 +312,19 @@ void CConnectSocket::AddReceivedBytes(const char* bytes, size_t count) {
         if (!wide) {
             const size_t at = m_buffer.size();
             m_buffer.resize(at + (end - i));
-            for (char16_t* out = &m_buffer[at]; i < end; ++i) *out++ = static_cast<unsigned char>(bytes[i]);
+            char16_t* out = &m_buffer[at];
+            if constexpr (std::endian::native == std::endian::little) {
+                // Four bytes at a time spread into four 16-bit characters.
+                for (; i + 4 <= end; i += 4, out += 4) {
+                    uint32_t four;
+                    std::memcpy(&four, bytes + i, sizeof four);
+                    uint64_t w = four;
+                    w = (w | (w << 16)) & 0x0000FFFF0000FFFFull;
+                    w = (w | (w << 8)) & 0x00FF00FF00FF00FFull;
+                    std::memcpy(out, &w, sizeof w);
+                }
+            }
+            for (; i < end; ++i) *out++ = static_cast<unsigned char>(bytes[i]);
         } else {
             if (m_nOddByte >= 0 && i < end) {
                 m_buffer.push_back(static_cast<char16_t>(m_nOddByte | (static_cast<unsigned char>(bytes[i++]) << 8)));
