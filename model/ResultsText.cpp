@@ -399,22 +399,9 @@ bool CTarsionDoc::ParseResults(CString& text, KExchangeProgress* pDlg, int* pSta
     bool tooMuchShown = false;
     size_t pos = lf + 1;
     CString stripped;  // a line that held a CR inside it, without its CRs
-    for (;;) {
-        lf = text.find(u'\n', pos);
-        if (lf == CString::npos) break;  // a last piece without a line end is not read
-        // The line without its CRs: a view into the text when its only CR
-        // ends it.
-        std::u16string_view line(text.data() + pos, lf - pos);
-        const size_t cr = line.find(u'\r');
-        if (cr != std::u16string_view::npos && cr + 1 == line.size()) {
-            line.remove_suffix(1);
-        } else if (cr != std::u16string_view::npos) {
-            stripped.clear();
-            for (char16_t c : line)
-                if (c != u'\r') stripped.push_back(c);
-            line = stripped;
-        }
-        pos = lf + 1;
+    std::u16string_view line;
+    // A last piece without a line end is not read.
+    while (NextTextLine(text, pos, stripped, line)) {
         if (line.empty()) continue;
         if (line[0] == u',') line.remove_prefix(1);
         SplitTextFieldViews(line, fields);

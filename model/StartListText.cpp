@@ -68,20 +68,9 @@ public:
     // into a buffer of the reader when a CR stood inside the line; valid
     // until the next call); rawLength := its length with them.
     bool Next(std::u16string_view& line, size_t* rawLength) {
-        const size_t lf = m_text.find(u'\n', m_pos);
-        if (lf == CString::npos) return false;
-        const std::u16string_view raw(m_text.data() + m_pos, lf - m_pos);
-        size_t cr = raw.find(u'\r');
-        if (cr == std::u16string_view::npos || cr + 1 == raw.size()) {
-            line = raw.substr(0, cr == std::u16string_view::npos ? raw.size() : cr);
-        } else {
-            m_line.clear();
-            for (char16_t c : raw)
-                if (c != u'\r') m_line.push_back(c);
-            line = m_line;
-        }
-        *rawLength = lf + 1 - m_pos;
-        m_pos = lf + 1;
+        const size_t start = m_pos;
+        if (!NextTextLine(m_text, m_pos, m_line, line)) return false;
+        *rawLength = m_pos - start;
         return true;
     }
     size_t Position() const { return m_pos; }

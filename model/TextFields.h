@@ -85,3 +85,32 @@ inline bool ReadDecimalLong(std::u16string_view s, long* out) {
     *out = static_cast<long>(static_cast<int32_t>(value));
     return true;
 }
+
+// The next line of a text from pos: a line ends at a line feed (a last piece
+// without one is no line, and false is returned). line := the line with
+// every CR removed, a view into the text, or into stripped when a CR stood
+// inside it (valid until the next call); pos := just after the line feed.
+inline bool NextTextLine(std::u16string_view text, size_t& pos, CString& stripped, std::u16string_view& line) {
+    const size_t n = text.size();
+    size_t i = pos, firstCr = std::u16string_view::npos;
+    // One pass for the line feed and the first CR.
+    for (; i < n; ++i) {
+        const char16_t c = text[i];
+        if (c == u'\n') break;
+        if (c == u'\r' && firstCr == std::u16string_view::npos) firstCr = i;
+    }
+    if (i >= n) return false;
+    std::u16string_view raw = text.substr(pos, i - pos);
+    if (firstCr == std::u16string_view::npos) {
+        line = raw;
+    } else if (firstCr + 1 == i) {
+        line = raw.substr(0, raw.size() - 1);
+    } else {
+        stripped.clear();
+        for (char16_t c : raw)
+            if (c != u'\r') stripped.push_back(c);
+        line = stripped;
+    }
+    pos = i + 1;
+    return true;
+}
