@@ -427,10 +427,12 @@ bool CTarsionDoc::ParseResults(CString& text, KExchangeProgress* pDlg, int* pSta
             if (!noField7 && !EqualsNoCase(fields[7], tokens.noShow)) {
                 athlete.m_nStatus = StatusCheckedIn;
                 bool retired = false;
-                // The records are made in place: room for one per field, and
+                // The records are made in place: room for as many as the
+                // fields can give (one per field, or per pair of fields), and
                 // what was not used is dropped at the end.
                 CArrayEx<CMark>& marks = athlete.m_marks;
-                marks.SetSize(static_cast<int>(fields.size() - 7));
+                const size_t markFields = fields.size() - 7;
+                marks.SetSize(static_cast<int>(vertical ? markFields : (markFields + 1) / 2));
                 int made = 0;
                 if (vertical) {
                     // One record per field, so that record k stays with bar height k.
