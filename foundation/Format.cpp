@@ -318,6 +318,14 @@ void FormatOne(CString& out, const Spec& spec, const FormatArg* arg) {
     }
 }
 
+bool IsConversion(char16_t c) {
+    switch (c) {
+    case u'd': case u'i': case u'u': case u'x': case u'X': case u'o': case u's': case u'c':
+    case u'S': case u'C': case u'f': case u'F': case u'e': case u'E': case u'g': case u'G': return true;
+    default: return false;
+    }
+}
+
 }  // namespace
 
 CStringEx FormatList(std::u16string_view format, std::initializer_list<FormatArg> args) {
@@ -405,7 +413,7 @@ CStringEx FormatList(std::u16string_view format, std::initializer_list<FormatArg
             break;
         }
         char16_t conv = format[i++];
-        if (conv > 0x7F || std::string_view("diuxXoscSCfFeEgG").find(static_cast<char>(conv)) == std::string_view::npos) {
+        if (!IsConversion(conv)) {
             out.append(format.substr(start, i - start));  // unknown: kept as written
             continue;
         }
