@@ -511,6 +511,7 @@ bool CTarsionDoc::ParseResults(CString& text, KExchangeProgress* pDlg, int* pSta
     } else if (newRound) {
         r = m_events[e].AddRound(wanted.m_nRound, wanted.m_nFlight);
         if (r < 0) return false;
+        FixAthleteRefsAfterInsert(e, r, -1);
         f = 0;
         m_events[e].m_rounds[r].m_nType = type;
     } else {
@@ -524,6 +525,7 @@ bool CTarsionDoc::ParseResults(CString& text, KExchangeProgress* pDlg, int* pSta
         if (firstIndex >= f) ++firstIndex;
         if (firstIndex >= 0) rd.m_flights[firstIndex].m_horizontal.m_bSharedSetup = 1;
         if (replacing) DropReferencesInto(e, r, f);
+        else FixAthleteRefsAfterInsert(e, r, f);
     }
     CTSEvent& ev = m_events[e];
     ev.m_strName = headerField(4);

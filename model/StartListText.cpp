@@ -196,6 +196,7 @@ bool CTarsionDoc::ParseStartList(CString& text, uint8_t scheduleMode, KExchangeP
                 tooMuch();
                 continue;
             }
+            FixAthleteRefsAfterInsert(e, r, -1);
             f = 0;
         } else if (f < 0) {
             f = m_events[e].m_rounds[r].AddFlight(wanted.m_nFlight);
@@ -203,6 +204,7 @@ bool CTarsionDoc::ParseStartList(CString& text, uint8_t scheduleMode, KExchangeP
                 tooMuch();
                 continue;
             }
+            FixAthleteRefsAfterInsert(e, r, f);
         } else {
             setStatus(ReplyBusy);
             const CString question = StoreText(u"\\Strings\\Alerts\\EventExists") + u"\n\n" +

@@ -158,6 +158,25 @@ TEST_F(StartListTest, ExistingFlightIsReplacedOnYesAndKeptOnNo) {
     EXPECT_EQ(Flight(5, 1, FlightCombinedFinal)->m_orderList[0], AthleteRefEmpty);
 }
 
+// A flight or round that sorts in front of those the meet has moves them
+// up: what the combined final and the order list named stays the same.
+TEST_F(StartListTest, AFlightOrRoundInFrontKeepsTheReferencesOnTheirAthletes) {
+    Parse("5,2,3,LJ,LJ1\n\t1,1,Third,One,A\n\t2,2,Third,Two,A\n");
+    CTSRound* rd = &doc.m_events[0].m_rounds[0];
+    rd->AddFlight(FlightCombinedFinal);
+    rd->m_flights[1].m_orderList.Add(MakeAthleteRef(0, 0, 0, 1));
+    doc.m_orderList.Add(MakeAthleteRef(0, 0, 0, 0));
+    auto last = [this](int ref) { return ToUtf8(doc.GetAthlete(ref).m_strLastName + u" " + doc.GetAthlete(ref).m_strFirstName); };
+
+    Parse("5,2,2,LJ,LJ1\n\t3,1,Second,One,B\n5,1,1,LJ,LJ1\n\t4,1,First,One,C\n");
+    ASSERT_EQ(doc.m_events[0].m_rounds.GetSize(), 2);
+    rd = &doc.m_events[0].m_rounds[1];
+    ASSERT_EQ(rd->m_flights.GetSize(), 3);
+    ASSERT_EQ(rd->m_flights[2].m_nNumber, FlightCombinedFinal);
+    EXPECT_EQ(last(rd->m_flights[2].m_orderList[0]), "Third Two");
+    EXPECT_EQ(last(doc.m_orderList[0]), "Third One");
+}
+
 TEST_F(StartListTest, ScheduleModeTakesTheFirstHeaderOnly) {
     EXPECT_TRUE(Parse("12,2,1,Shot Put Women,SP1\n14,1,1,Pole Vault\n15\n", true));
     ASSERT_EQ(doc.m_schedule.GetSize(), 1);
