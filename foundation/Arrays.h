@@ -37,6 +37,12 @@ public:
         m_data.push_back(value);
         return GetSize() - 1;
     }
+    // Appends an element made in place from args (no temporary copied in).
+    template <typename... Args>
+    int AddNew(Args&&... args) {
+        m_data.emplace_back(std::forward<Args>(args)...);
+        return GetSize() - 1;
+    }
     // Inserts count copies before index; an index at or past the end appends.
     void InsertAt(int index, const T& value, int count = 1) {
         if (index < 0) throw CInvalidArgException();

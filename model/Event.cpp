@@ -102,7 +102,7 @@ CTSFlight& CTSFlight::operator=(CTSFlight&& o) noexcept {
 
 int CTSFlight::AddAthlete() {
     if (m_athletes.GetSize() >= MaxAthletes) return -1;
-    return m_athletes.Add(CAthlete(this));
+    return m_athletes.AddNew(this);
 }
 
 void CTSFlight::RemoveAthlete(int index) {
