@@ -428,3 +428,11 @@ std::string FormatUtf8(std::string_view format, std::initializer_list<FormatArg>
 }
 
 std::string FixedText(double value, int decimals) { return DoubleText(value, 'f', decimals); }
+
+void AppendFixed(CString& out, double value, int decimals) {
+    char buf[DoubleBufferSize];
+    const size_t n = DoubleChars(value, 'f', decimals, buf);
+    const size_t at = out.size();
+    out.resize(at + n);
+    for (size_t i = 0; i < n; ++i) out[at + i] = static_cast<unsigned char>(buf[i]);
+}

@@ -58,3 +58,5 @@ std::string FormatUtf8(std::string_view format, std::initializer_list<FormatArg>
 
 // A double as "%.*lf" would give it, without any locale.
 std::string FixedText(double value, int decimals);
+// The same text appended to out, as Format(u"%.*lf") would write it.
+void AppendFixed(CString& out, double value, int decimals);

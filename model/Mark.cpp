@@ -22,6 +22,44 @@ double CutTo(double value, double scale, double tolerance) {
     return std::trunc(value * scale + tolerance) / scale;
 }
 
+// A decimal number at the start of the text as CStringEx::ToDouble reads it
+// (a sign, digits, a point and digits; the double nearest the decimal text);
+// false without a digit. Up to 15 significant digits and 22 decimals the
+// digits and the power of ten are both exact doubles, so one division gives
+// that nearest double; longer texts go the general way.
+bool ReadDecimal(std::u16string_view s, double* out) {
+    static constexpr double Powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    constexpr uint64_t Room = 900000000000000;  // mantissa * 10 + 9 stays below 2^53
+    size_t i = 0;
+    bool negative = false;
+    if (i < s.size() && (s[i] == u'-' || s[i] == u'+')) negative = s[i++] == u'-';
+    uint64_t mantissa = 0;
+    bool exact = true, gotDigit = false;
+    size_t decimals = 0;
+    auto digits = [&](bool fraction) {
+        for (; i < s.size() && s[i] >= u'0' && s[i] <= u'9'; ++i) {
+            gotDigit = true;
+            if (mantissa >= Room) exact = false;
+            mantissa = mantissa * 10 + static_cast<uint64_t>(s[i] - u'0');
+            if (fraction) ++decimals;
+        }
+    };
+    digits(false);
+    if (i < s.size() && s[i] == u'.') {
+        ++i;
+        digits(true);
+    }
+    if (!gotDigit) return false;
+    if (!exact || decimals >= sizeof Powers / sizeof Powers[0]) {
+        CStringEx t(s);
+        return t.ToDouble(out);
+    }
+    const double v = static_cast<double>(mantissa) / Powers[decimals];
+    *out = negative ? -v : v;
+    return true;
+}
+
 }  // namespace
 
 void CMark::Reset() {
@@ -84,11 +122,11 @@ void CMark::ToText(CString& out, uint32_t eventType, int system, int style, bool
         return;
     }
     if (precision == 0)
-        out = Format(u"%.1lf", CutTo(m_dMark, 10.0, 0.05));
+        AppendFixed(out, CutTo(m_dMark, 10.0, 0.05), 1);
     else if (precision == 2)
-        out = Format(u"%.3lf", CutTo(m_dMark, 1000.0, 0.0005));
+        AppendFixed(out, CutTo(m_dMark, 1000.0, 0.0005), 3);
     else
-        out = Format(u"%.2lf", CutTo(m_dMark, 100.0, 0.005));
+        AppendFixed(out, CutTo(m_dMark, 100.0, 0.005), 2);
     if (style == 2 && !noBlank) out += u' ';
 }
 
@@ -110,12 +148,13 @@ void CMark::WindToText(CString& out, bool twoDecimals, bool emptyWhenNone, bool 
         negative = m_dWind < 0.0 && cut != 0.0f;
     }
     const double value = static_cast<double>(cut);
-    if (!twoDecimals)
-        out = Format(negative ? u"-%.1lf" : u"+%.1lf", value);
-    else if (padded)
+    if (padded && twoDecimals) {
         out = Format(negative ? u"-%05.2lf" : u"+%05.2lf", value);
-    else
-        out = Format(negative ? u"-%.2lf" : u"+%.2lf", value);
+        return;
+    }
+    // The sign, then the value (never negative) as "%.1lf" or "%.2lf".
+    out += negative ? u'-' : u'+';
+    AppendFixed(out, value, twoDecimals ? 2 : 1);
 }
 
 void CMark::AngleToText(CString& out, int format, int which) const {
@@ -143,11 +182,10 @@ void CMark::WindSecondValueToText(CString& out) const {
 
 // ---------------------------------------------------------------- parsing
 
-void CMark::ParseText(const CString& text, int system) {
+void CMark::ParseText(std::u16string_view text, int system) {
     if (system != MeasureEnglish) {
-        CStringEx t(text);
         double v = 0.0;
-        if (t.ToDouble(&v)) m_dMark = v;
+        if (ReadDecimal(text, &v)) m_dMark = v;
         return;
     }
     size_t sep = text.find(u'-');
@@ -170,15 +208,15 @@ void CMark::ParseText(const CString& text, int system) {
     m_dMark = feet * 12.0 + whole + frac;
 }
 
-void CMark::ParseWindText(const CString& text) {
-    if (CStringEx(text).CompareNoCase(u"-0.0") == 0) {
+void CMark::ParseWindText(std::u16string_view text) {
+    // (No letters in it: the comparison without case is a plain one.)
+    if (text == u"-0.0") {
         m_dWind = WindNone;
         return;
     }
     const size_t minus = text.find(u'-');
-    CStringEx number(minus == CString::npos ? text : text.substr(minus + 1));
     double v = 0.0;
-    if (!number.ToDouble(&v)) return;
+    if (!ReadDecimal(minus == CString::npos ? text : text.substr(minus + 1), &v)) return;
     m_dWind = minus == CString::npos ? v : -v;
 }
 

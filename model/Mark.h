@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "foundation/StringEx.h"
 #include "model/Constants.h"
@@ -53,8 +54,8 @@ public:
     // (horizontal/vertical angle).
     void AngleToText(CString& out, int format, int which) const;
     void WindSecondValueToText(CString& out) const;
-    void ParseText(const CString& text, int system);
-    void ParseWindText(const CString& text);
+    void ParseText(std::u16string_view text, int system);
+    void ParseWindText(std::u16string_view text);
 
     // Converts the mark in place to targetSystem (1 inches, else metres);
     // false when a metre value had no row in the conversion chart.

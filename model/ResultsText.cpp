@@ -395,7 +395,6 @@ bool CTarsionDoc::ParseResults(CString& text, KExchangeProgress* pDlg, int* pSta
     const int attemptsToFinish =
         incoming.m_horizontal.m_nQualifyAttempts + incoming.m_horizontal.m_nFinalAttempts;
     std::vector<std::u16string_view> fields;  // views into the line
-    CString scratch;  // a field handed to the record's parsers
     bool tooMuchShown = false;
     size_t pos = lf + 1;
     CString stripped;  // a line that held a CR inside it, without its CRs
@@ -473,9 +472,9 @@ bool CTarsionDoc::ParseResults(CString& text, KExchangeProgress* pDlg, int* pSta
                         else if (EqualsNoCase(value, tokens.noMark))
                             mark.m_dMark = MarkNoMark;
                         else
-                            mark.ParseText(scratch.assign(value), system);
+                            mark.ParseText(value, system);
                         mark.m_dWind = wind;
-                        if (i + 1 < fields.size()) mark.ParseWindText(scratch.assign(fields[i + 1]));
+                        if (i + 1 < fields.size()) mark.ParseWindText(fields[i + 1]);
                         wind = mark.m_dWind;
                         i += 2;
                     }

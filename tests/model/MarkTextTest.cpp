@@ -120,6 +120,63 @@ TEST(MarkText, ParsingMarksAndWinds) {
     }
 }
 
+// Rounding edges of the metric and wind forms, and texts at the edges of
+// the number grammar: a sign or point without digits, trailing text,
+// negative zero, more digits than a double holds.
+TEST(MarkText, EdgesOfTheNumberForms) {
+    TestStore store;
+    const struct {
+        double value;
+        int precision;
+        const char* text;
+    } marks[] = {
+        {-0.0, 1, "0.00"},          {0.004999, 1, "0.00"},        {0.004999, 2, "0.004"},
+        {7.245, 1, "7.24"},         {8.955, 0, "8.9"},            {12.3449999, 1, "12.34"},
+        {12.3449999, 2, "12.345"},  {99.995, 0, "100.0"},         {99.995, 1, "99.99"},
+        {-1.234, 2, "-1.233"},      {4294967296.5, 1, "4294967296.50"}, {1e20, 2, "99999999999999983616.000"},
+    };
+    for (const auto& c : marks)
+        EXPECT_EQ(MarkText(c.value, EventTypeLongJump, MeasureMetric, 1, false, c.precision), c.text)
+            << c.value << " " << c.precision;
+    const struct {
+        double wind;
+        bool two, padded;
+        const char* text;
+    } winds[] = {
+        {-0.0, false, false, "+0.0"},   {-0.0099, true, false, "+0.00"}, {1.999, false, false, "+2.0"},
+        {1.999, true, false, "+1.99"},  {-2.005, true, true, "-02.00"},  {12.345, true, true, "+12.34"},
+        {-12.345, false, false, "-12.3"}, {0.1, true, true, "+00.10"},
+    };
+    for (const auto& c : winds) EXPECT_EQ(WindText(c.wind, c.two, false, c.padded, true), c.text) << c.wind;
+
+    // mark and wind after parsing the text into 1.5 and 3.0.
+    const struct {
+        const char* text;
+        double mark, wind;
+    } texts[] = {
+        {".5", 0.5, 0.5},   {"+.5", 0.5, 0.5},   {"5.", 5, 5},       {"1.5x", 1.5, 1.5},  {" 1.5", 1.5, 3},
+        {".", 1.5, 3},      {"-", 1.5, 3},       {"", 1.5, 3},       {"1-2", 1, -2},      {"--1", 1.5, 1},
+        {"x-1.5", 1.5, -1.5}, {"1e5", 1, 1},     {"-0.0", -0.0, WindNone},
+        {"123456789012345678", 123456789012345678.0, 123456789012345678.0},
+        {"0.1234567890123456789012345", 0.1234567890123456789012345, 0.1234567890123456789012345},
+        {"9007199254740993", 9007199254740992.0, 9007199254740992.0},
+    };
+    for (const auto& c : texts) {
+        CMark m;
+        m.m_dMark = 1.5;
+        m.m_dWind = 3.0;
+        m.ParseText(T(c.text), MeasureMetric);
+        m.ParseWindText(T(c.text));
+        EXPECT_EQ(m.m_dMark, c.mark) << c.text;
+        EXPECT_EQ(m.m_dWind, c.wind) << c.text;
+    }
+    CMark m;
+    m.ParseText(u"-0", MeasureMetric);
+    m.ParseWindText(u"-0.00");
+    EXPECT_TRUE(m.m_dMark == 0.0 && std::signbit(m.m_dMark));
+    EXPECT_TRUE(m.m_dWind == 0.0 && std::signbit(m.m_dWind));
+}
+
 TEST(MarkText, ConversionUsesTheChartsAndFallsBackToTheFormula) {
     const struct {
         double value;
