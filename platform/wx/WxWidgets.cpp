@@ -2,11 +2,15 @@
 
 #include <wx/dcbuffer.h>
 #include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/graphics.h>
 #include <wx/image.h>
 #include <wx/settings.h>
 
 #include <algorithm>
 #include <map>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/Icons.h"
 
@@ -57,6 +61,73 @@ const wxBitmap* IconBitmap(int iconId, int size) {
 
 // ---------------------------------------------------------------------------
 // Grid
+
+namespace {
+
+// Pictures of cells already drawn (background, lines and text, as far as the
+// window shows the cell), kept by all that decides their pixels: a text shown
+// before costs one copy instead of laying it out and drawing it again. The
+// lines of a cell reach one pixel into the cell below and the one on the
+// right, so what the neighbours above and on the left drew is part of the
+// key. Shared by the grids of the program, bounded.
+struct CellPictureKey {
+    int font;
+    uint32_t fg, bk;
+    int width, height, top;   // the cell's size, the text's top in it
+    int shownWidth, shownHeight;
+    unsigned format;          // with the lines the cell draws
+    int64_t above, left;      // the colours of the lines reaching in, or -1
+    std::u16string text;
+    bool operator==(const CellPictureKey&) const = default;
+};
+
+struct CellPictureHash {
+    size_t operator()(const CellPictureKey& k) const {
+        size_t h = std::hash<std::u16string>()(k.text);
+        for (size_t v : {size_t(k.font), size_t(k.fg), size_t(k.bk), size_t(k.width), size_t(k.height), size_t(k.top),
+                         size_t(k.shownWidth), size_t(k.shownHeight), size_t(k.format), size_t(k.above), size_t(k.left)}) {
+            h = (h ^ v) * 1099511628211u;
+        }
+        return h;
+    }
+};
+
+class CellPictures {
+public:
+    const wxBitmap* Find(const CellPictureKey& key) const {
+        auto it = m_pictures.find(key);
+        return it == m_pictures.end() ? nullptr : &it->second;
+    }
+    void Add(CellPictureKey key, const wxBitmap& picture) {
+        const size_t pixels = size_t(picture.GetWidth()) * size_t(picture.GetHeight());
+        if (m_pixels + pixels > kMaxPixels) {
+            m_pictures.clear();
+            m_pixels = 0;
+        }
+        if (m_pictures.emplace(std::move(key), picture).second) m_pixels += pixels;
+    }
+
+private:
+    static constexpr size_t kMaxPixels = 2'000'000;  // some 8 MB
+    std::unordered_map<CellPictureKey, wxBitmap, CellPictureHash> m_pictures;
+    size_t m_pixels = 0;
+};
+
+CellPictures& ThePictures() {
+    static CellPictures pictures;
+    return pictures;
+}
+
+int FontNumber(const std::pair<std::u16string, int>& key) {
+    static std::map<std::pair<std::u16string, int>, int> numbers;
+    auto it = numbers.find(key);
+    if (it != numbers.end()) return it->second;
+    const int n = int(numbers.size());
+    numbers.emplace(key, n);
+    return n;
+}
+
+}  // namespace
 
 namespace {
 constexpr int kMarginX = 4;
@@ -112,16 +183,16 @@ void GridWindow::GridScrolled() { UpdateScrollbar(); }
 int GridWindow::GridClientWidth() const { return GetClientSize().x; }
 int GridWindow::GridClientHeight() const { return GetClientSize().y; }
 
-const wxFont& GridWindow::FontFor(const KFont& f) const {
+const GridWindow::GridFont& GridWindow::FontFor(const KFont& f) const {
     auto key = std::make_pair(f.face + (f.italic ? u"/i" : u""), f.pointSize * 1000 + f.weight);
     auto it = m_fonts.find(key);
     if (it != m_fonts.end()) return it->second;
-    return m_fonts[key] = ToFont(f);
+    return m_fonts[key] = GridFont{ToFont(f), FontNumber(key)};
 }
 
 KSize GridWindow::GridTextExtent(const CString& text, const KFont& font) const {
     wxClientDC dc(const_cast<GridWindow*>(this));
-    dc.SetFont(FontFor(font));
+    dc.SetFont(FontFor(font).font);
     wxSize s = dc.GetTextExtent(ToWx(text));
     return KSize{s.x, s.y};
 }
@@ -145,26 +216,76 @@ void GridWindow::OnSizeEvt(wxSizeEvent& e) {
 }
 
 void GridWindow::OnPaint(wxPaintEvent&) {
-    wxAutoBufferedPaintDC dc(this);
+    wxPaintDC window(this);
     const wxSize client = GetClientSize();
-    dc.SetBackground(*wxWHITE_BRUSH);
-    dc.Clear();
-    if (!m_grid) return;
+    if (!m_grid || client.x <= 0 || client.y <= 0) {
+        window.SetBackground(*wxWHITE_BRUSH);
+        window.Clear();
+        return;
+    }
     const wxColour face = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
     const wxColour shadow = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW);
     const wxColour lines(192, 192, 192);
     const wxColour highlight = wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT);
     const wxColour highlightText = wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHTTEXT);
+    const wxPen shadowPen(shadow), linePen(lines);
     const int rows = m_grid->GetRowCount(), cols = m_grid->GetColumnCount();
     const int fixedRows = m_grid->GetFixedRowCount(), fixedCols = m_grid->GetFixedColumnCount();
     const int gridLines = m_grid->GetGridLines();
     const CCellID focus = m_grid->GetFocusCell();
+    const bool focused = HasFocus();
+    CellPictures& pictures = ThePictures();
+    // Cells drawn here for the first time, kept once the window has them all.
+    std::vector<std::pair<CellPictureKey, wxRect>> fresh;
     const wxFont* currentFont = nullptr;
-    wxColour currentFg;
-    dc.SetFont(FontFor(m_grid->GetFont()));
-    const int lineHeight = dc.GetCharHeight();
+    const wxPen* currentPen = nullptr;
+    wxColour currentFg, currentBk;
+    window.SetFont(FontFor(m_grid->GetFont()).font);
+    const int lineHeight = window.GetCharHeight();
+    // Texts are laid out and drawn on the window itself (a picture in memory
+    // renders glyphs a little differently). When every text has a picture
+    // already, the whole grid is put together in memory and copied once.
+    wxDC* target = nullptr;
+    bool inMemory = false;
+    bool missing = false;
+    auto usePen = [&](const wxPen& pen) {
+        if (currentPen != &pen) {
+            target->SetPen(pen);
+            currentPen = &pen;
+        }
+    };
+    // Two points on lines drawn on the window, to make sure the copy of the
+    // window is taken from the right place before cells are cut from it.
+    wxPoint probeAt[2] = {wxPoint(-1, -1), wxPoint(-1, -1)};
+    wxColour probeColour[2];
+    auto noteProbe = [&](int which, wxPoint p, const wxColour& colour) {
+        if (!inMemory && probeAt[which].x < 0 && p.x > 0 && p.y > 0 && p.x < client.x - 1 && p.y < client.y - 1) {
+            probeAt[which] = p;
+            probeColour[which] = colour;
+        }
+    };
+    // The line of a cell that reaches into the next one, drawn again inside
+    // that cell when the cell itself was copied from its picture.
+    struct Reach {
+        int at = -1;               // where the next cell starts
+        int64_t colour = -1;
+        const wxPen* pen = nullptr;
+        wxPoint from, to;
+        bool copied = false;
+    };
+    std::vector<Reach> below(size_t(std::max(cols, 0)));
+    wxRect focusRect;
+    auto drawFocus = [&](wxDC& dc, const wxRect& rect) {
+        dc.SetPen(wxPen(*wxBLACK, 1, wxPENSTYLE_DOT));
+        currentPen = nullptr;
+        dc.SetBrush(*wxTRANSPARENT_BRUSH);
+        currentBk = wxColour();
+        dc.DrawRectangle(wxRect(rect).Deflate(1));
+    };
     auto drawRow = [&](int r) {
-        for (int c = 0; c < cols; ++c) {
+        wxDC& dc = *target;
+        Reach right;
+        for (int c = 0; c < cols && !missing; ++c) {
             KRect kr;
             if (!m_grid->GetCellRect(r, c, &kr)) continue;
             if (kr.left >= client.x) break;
@@ -178,19 +299,74 @@ void GridWindow::OnPaint(wxPaintEvent&) {
                 bk = highlight;
                 fg = highlightText;
             }
+            const bool hasFocusRect = focus.row == r && focus.col == c && focused;
+            const bool horz = fixedCell || (gridLines & GVL_HORZ), vert = fixedCell || (gridLines & GVL_VERT);
+            const wxPen& pen = fixedCell ? shadowPen : linePen;
+            const int y = rect.GetTop() + (rect.GetHeight() - lineHeight) / 2;
+            Reach& fromAbove = below[size_t(c)];
+            const bool aboveReaches = fromAbove.at == rect.y && fromAbove.colour >= 0;
+            const bool leftReaches = right.at == rect.x && right.colour >= 0;
+            const wxRect shownPart = wxRect(rect).Intersect(wxRect(client));
+            // A cell without an image whose text stays inside it is kept whole.
+            const bool keepable = cell.image < 0 && rect.x >= 0 && rect.y >= 0 && !shownPart.IsEmpty() &&
+                                  (cell.text.empty() || (y >= rect.y && y + lineHeight <= rect.GetBottom() + 1));
+            CellPictureKey key;
+            const wxBitmap* picture = nullptr;
+            if (keepable) {
+                const int number = FontFor(cell.hasFont ? cell.font : m_grid->GetFont()).number;
+                key = CellPictureKey{number, fg.GetRGB(), bk.GetRGB(), rect.width, rect.height, y - rect.y,
+                                     shownPart.width, shownPart.height,
+                                     cell.format | (fixedCell ? 0x10000u : 0u) | (horz ? 0x20000u : 0u) | (vert ? 0x40000u : 0u),
+                                     aboveReaches ? fromAbove.colour : -1, leftReaches ? right.colour : -1, cell.text};
+                picture = pictures.Find(key);
+            }
+            if (!picture && inMemory) {
+                missing = true;
+                return;
+            }
+            // What this cell's lines reach into.
+            Reach next;
+            if (horz) next = Reach{rect.GetRight() + 1, pen.GetColour().GetRGB(), &pen, wxPoint(rect.GetLeft(), rect.GetBottom()),
+                                   wxPoint(rect.GetRight() + 1, rect.GetBottom()), picture != nullptr};
+            Reach down;
+            if (vert) down = Reach{rect.GetBottom() + 1, pen.GetColour().GetRGB(), &pen, wxPoint(rect.GetRight(), rect.GetTop()),
+                                   wxPoint(rect.GetRight(), rect.GetBottom() + 1), picture != nullptr};
+            if (picture) {
+                dc.DrawBitmap(*picture, rect.x, rect.y, false);
+                if (hasFocusRect) {
+                    if (inMemory) focusRect = rect;
+                    else drawFocus(dc, rect);
+                }
+                right = next;
+                fromAbove = down;
+                continue;
+            }
+            // Lines of copied neighbours that reach into this cell.
+            for (const Reach* in : {aboveReaches ? &fromAbove : nullptr, leftReaches ? &right : nullptr}) {
+                if (!in || !in->copied) continue;
+                wxDCClipper clip(dc, rect);
+                usePen(*in->pen);
+                dc.DrawLine(in->from, in->to);
+            }
+            right = next;
+            fromAbove = down;
             if (bk != *wxWHITE) {  // the window is white already
-                dc.SetPen(*wxTRANSPARENT_PEN);
-                dc.SetBrush(wxBrush(bk));
+                usePen(*wxTRANSPARENT_PEN);
+                if (bk != currentBk) {
+                    dc.SetBrush(wxBrush(bk));
+                    currentBk = bk;
+                }
                 dc.DrawRectangle(rect);
             }
-            if (fixedCell) {
-                dc.SetPen(wxPen(shadow));
+            wxPoint cellProbe[2] = {wxPoint(-1, -1), wxPoint(-1, -1)};
+            if (horz || vert) usePen(pen);
+            if (horz) {
                 dc.DrawLine(rect.GetLeft(), rect.GetBottom(), rect.GetRight() + 1, rect.GetBottom());
+                cellProbe[0] = wxPoint(rect.x + rect.width / 2, rect.GetBottom());
+            }
+            if (vert) {
                 dc.DrawLine(rect.GetRight(), rect.GetTop(), rect.GetRight(), rect.GetBottom() + 1);
-            } else {
-                dc.SetPen(wxPen(lines));
-                if (gridLines & GVL_HORZ) dc.DrawLine(rect.GetLeft(), rect.GetBottom(), rect.GetRight() + 1, rect.GetBottom());
-                if (gridLines & GVL_VERT) dc.DrawLine(rect.GetRight(), rect.GetTop(), rect.GetRight(), rect.GetBottom() + 1);
+                cellProbe[1] = wxPoint(rect.GetRight(), rect.y + rect.height / 2);
             }
             int textLeft = rect.GetLeft() + kMarginX;
             if (cell.image >= 0) {
@@ -216,7 +392,7 @@ void GridWindow::OnPaint(wxPaintEvent&) {
                 }
             }
             if (!cell.text.empty()) {
-                const wxFont& font = FontFor(cell.hasFont ? cell.font : m_grid->GetFont());
+                const wxFont& font = FontFor(cell.hasFont ? cell.font : m_grid->GetFont()).font;
                 if (&font != currentFont) {
                     dc.SetFont(font);
                     currentFont = &font;
@@ -226,43 +402,90 @@ void GridWindow::OnPaint(wxPaintEvent&) {
                     currentFg = fg;
                 }
                 const wxString text = ToWx(cell.text);
-                auto key = std::make_pair(&font, cell.text);
-                auto known = m_widths.find(key);
+                auto widthKey = std::make_pair(&font, cell.text);
+                auto known = m_widths.find(widthKey);
                 int width = 0;
                 if (known != m_widths.end()) {
                     width = known->second;
                 } else {
                     width = dc.GetTextExtent(text).x;
                     if (m_widths.size() > 20000) m_widths.clear();
-                    m_widths.emplace(key, width);
+                    m_widths.emplace(widthKey, width);
                 }
                 const int room = rect.GetRight() - kMarginX - textLeft + 1;
                 int x = textLeft;
                 if (cell.format == DT_CENTER) x = textLeft + (room - width) / 2;
                 else if (cell.format == DT_RIGHT) x = textLeft + room - width;
-                const int y = rect.GetTop() + (rect.GetHeight() - lineHeight) / 2;
                 if (width > room) {
                     // Only a text wider than its cell needs clipping.
                     wxDCClipper clip(dc, rect);
                     dc.DrawText(text, std::max(x, textLeft), y);
+                    cellProbe[0] = cellProbe[1] = wxPoint(-1, -1);  // the text may cover the lines
                 } else {
                     dc.DrawText(text, x, y);
                 }
             }
-            if (focus.row == r && focus.col == c && HasFocus()) {
-                dc.SetPen(wxPen(*wxBLACK, 1, wxPENSTYLE_DOT));
-                dc.SetBrush(*wxTRANSPARENT_BRUSH);
-                dc.DrawRectangle(rect.Deflate(1));
-            }
+            if (keepable && !hasFocusRect) fresh.emplace_back(std::move(key), shownPart);
+            if (hasFocusRect) drawFocus(dc, rect);
+            for (int i = 0; i < 2; ++i) noteProbe(i, cellProbe[i], fixedCell ? shadow : lines);
         }
     };
-    for (int r = 0; r < fixedRows && r < rows; ++r) drawRow(r);
-    int used = 0;
-    for (int r = 0; r < fixedRows && r < rows; ++r) used += m_grid->GetRowHeight(r);
-    for (int r = m_grid->GetTopRow(); r < rows && used < client.y; ++r) {
-        drawRow(r);
-        used += m_grid->GetRowHeight(r);
+    auto drawAll = [&](wxDC& dc, bool memory) {
+        target = &dc;
+        inMemory = memory;
+        missing = false;
+        focusRect = wxRect();
+        for (Reach& reach : below) reach = Reach();
+        currentFont = nullptr;
+        currentPen = nullptr;
+        currentFg = currentBk = wxColour();
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        dc.SetFont(FontFor(m_grid->GetFont()).font);
+        for (int r = 0; r < fixedRows && r < rows && !missing; ++r) drawRow(r);
+        int used = 0;
+        for (int r = 0; r < fixedRows && r < rows; ++r) used += m_grid->GetRowHeight(r);
+        for (int r = m_grid->GetTopRow(); r < rows && used < client.y && !missing; ++r) {
+            drawRow(r);
+            used += m_grid->GetRowHeight(r);
+        }
+        return !missing;
+    };
+    if (!m_buffer.IsOk() || m_buffer.GetSize() != client) m_buffer = wxBitmap(client.x, client.y);
+    bool drawn = false;
+    {
+        wxMemoryDC memory(m_buffer);
+        drawn = drawAll(memory, true);
     }
+    if (drawn) {
+        window.DrawBitmap(m_buffer, 0, 0, false);
+        if (!focusRect.IsEmpty()) drawFocus(window, focusRect);
+        return;
+    }
+    drawAll(window, false);
+    if (fresh.empty()) return;
+    wxDC& dc = window;
+    // One copy of what the window now shows, cut into the new cells. The
+    // toolkit draws the window into the surface of its top window: the copy
+    // is taken from the window's place there, and two points on lines drawn
+    // above must come out right, else nothing is kept.
+    wxGraphicsContext* gc = dc.GetGraphicsContext();
+    if (!gc) return;
+    wxDouble a, b, c, d, tx, ty;
+    gc->GetTransform().Get(&a, &b, &c, &d, &tx, &ty);
+    if (a != 1 || b != 0 || c != 0 || d != 1) return;
+    if (probeAt[0].x < 0 || probeAt[1].x < 0) return;
+    const wxPoint at = ClientToScreen(wxPoint(0, 0)) - wxGetTopLevelParent(this)->GetScreenPosition();
+    wxBitmap shown(client.x, client.y);
+    {
+        wxMemoryDC copy(shown);
+        if (!copy.Blit(0, 0, client.x, client.y, &dc, int(tx) + at.x, int(ty) + at.y)) return;
+    }
+    for (int i = 0; i < 2; ++i) {
+        const wxImage dot = shown.GetSubBitmap(wxRect(probeAt[i], wxSize(1, 1))).ConvertToImage();
+        if (wxColour(dot.GetRed(0, 0), dot.GetGreen(0, 0), dot.GetBlue(0, 0)) != probeColour[i]) return;
+    }
+    for (auto& [key, rect] : fresh) pictures.Add(std::move(key), shown.GetSubBitmap(rect));
 }
 
 int GridWindow::ColumnBorderAt(int x, int y) const {
@@ -406,7 +629,7 @@ void GridWindow::BeginEdit(int row, int col, const wxString& initial) {
     m_editCell = CCellID(row, col);
     m_editor = new wxTextCtrl(this, wxID_ANY, initial, wxPoint(r.left, r.top), wxSize(r.Width(), r.Height()),
                               wxTE_PROCESS_ENTER | wxBORDER_SIMPLE);
-    m_editor->SetFont(FontFor(m_grid->GetItemFont(row, col)));
+    m_editor->SetFont(FontFor(m_grid->GetItemFont(row, col)).font);
     m_editor->SetFocus();
     m_editor->SetInsertionPointEnd();
     m_editor->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { CallAfter([this] { FinishEdit(true); }); });

@@ -2,6 +2,7 @@
 // the owner-data report list. Private to the wx backend.
 #pragma once
 
+#include <wx/bitmap.h>
 #include <wx/listctrl.h>
 #include <wx/textctrl.h>
 #include <wx/window.h>
@@ -51,7 +52,11 @@ private:
     void BeginEdit(int row, int col, const wxString& initial);
     void FinishEdit(bool keep);
     int ColumnBorderAt(int x, int y) const;
-    const wxFont& FontFor(const KFont& f) const;
+    struct GridFont {
+        wxFont font;
+        int number;  // the same for the same font in every grid
+    };
+    const GridFont& FontFor(const KFont& f) const;
 
     CGridCtrl* m_grid;
     Alive m_alive;
@@ -62,7 +67,8 @@ private:
     wxTextCtrl* m_editor = nullptr;
     CCellID m_editCell;
     bool m_inUpdate = false;
-    mutable std::map<std::pair<std::u16string, int>, wxFont> m_fonts;
+    mutable std::map<std::pair<std::u16string, int>, GridFont> m_fonts;
+    wxBitmap m_buffer;  // the grid put together in memory
     // Widths of texts already drawn, by font: most cells repeat a few texts.
     mutable std::map<std::pair<const wxFont*, std::u16string>, int> m_widths;
 };
