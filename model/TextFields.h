@@ -5,10 +5,35 @@
 // closes nothing is part of the field.
 #pragma once
 
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
 #include "foundation/StringEx.h"
+
+// The first position at or after from that holds a or b (npos when none),
+// looked for four characters to a 64-bit word: a lane equal to the
+// character is a zero lane after the xor, and the test below flags the
+// lowest zero lane of a word first.
+inline size_t FindEitherUnit(std::u16string_view s, size_t from, char16_t a, char16_t b) {
+    constexpr uint64_t Ones = 0x0001000100010001ull, High = 0x8000800080008000ull;
+    const size_t n = s.size();
+    const char16_t* p = s.data();
+    size_t i = from;
+    const uint64_t pa = Ones * a, pb = Ones * b;
+    auto zeroLane = [](uint64_t x) { return (x - Ones) & ~x & High; };
+    for (; i + 8 <= n; i += 8) {
+        uint64_t w, v;
+        std::memcpy(&w, p + i, sizeof w);
+        std::memcpy(&v, p + i + 4, sizeof v);
+        if ((zeroLane(w ^ pa) | zeroLane(w ^ pb) | zeroLane(v ^ pa) | zeroLane(v ^ pb)) != 0) break;
+    }
+    for (; i < n; ++i)
+        if (p[i] == a || p[i] == b) return i;
+    return std::u16string_view::npos;
+}
+inline size_t FindUnit(std::u16string_view s, size_t from, char16_t c) { return FindEitherUnit(s, from, c, c); }
 
 inline void SplitTextFieldViews(std::u16string_view line, std::vector<std::u16string_view>& out) {
     out.clear();
@@ -24,7 +49,7 @@ inline void SplitTextFieldViews(std::u16string_view line, std::vector<std::u16st
         if (known && from >= knownFrom && (knownClose == len || from <= knownClose)) return knownClose;
         size_t q = from;
         for (;;) {
-            q = line.find(u'"', q);
+            q = FindUnit(line, q, u'"');
             if (q == std::u16string_view::npos) {
                 q = len;
                 break;
@@ -52,7 +77,7 @@ inline void SplitTextFieldViews(std::u16string_view line, std::vector<std::u16st
             while (r < len && line[r] != u',') ++r;
             next = r >= len ? len + 1 : r + 1;
         } else {
-            const size_t sep = line.find(u',', start);
+            const size_t sep = FindUnit(line, start, u',');
             valueEnd = sep == std::u16string_view::npos ? len : sep;
             next = sep == std::u16string_view::npos ? len + 1 : sep + 1;
         }
@@ -92,14 +117,13 @@ inline bool ReadDecimalLong(std::u16string_view s, long* out) {
 // inside it (valid until the next call); pos := just after the line feed.
 inline bool NextTextLine(std::u16string_view text, size_t& pos, CString& stripped, std::u16string_view& line) {
     const size_t n = text.size();
-    size_t i = pos, firstCr = std::u16string_view::npos;
-    // One pass for the line feed and the first CR.
-    for (; i < n; ++i) {
-        const char16_t c = text[i];
-        if (c == u'\n') break;
-        if (c == u'\r' && firstCr == std::u16string_view::npos) firstCr = i;
+    // The line feed or a CR first; after a CR, the line feed.
+    size_t i = FindEitherUnit(text, pos, u'\n', u'\r'), firstCr = std::u16string_view::npos;
+    if (i != std::u16string_view::npos && text[i] == u'\r') {
+        firstCr = i;
+        i = FindUnit(text, i + 1, u'\n');
     }
-    if (i >= n) return false;
+    if (i == std::u16string_view::npos || i >= n) return false;
     std::u16string_view raw = text.substr(pos, i - pos);
     if (firstCr == std::u16string_view::npos) {
         line = raw;
