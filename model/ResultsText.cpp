@@ -91,22 +91,28 @@ int CompareAthleteOrders(CAthlete* a, CAthlete* b, int, void*) {
     return a->m_nOrder < b->m_nOrder ? -1 : (a->m_nOrder > b->m_nOrder ? 1 : 0);
 }
 
+// Positions compared by the orders kept for them (context: the orders).
 int CompareOrderPositions(int* a, int* b, int, void* context) {
-    auto& athletes = *static_cast<CSortedArray<CAthlete>*>(context);
-    return CompareAthleteOrders(&athletes[*a], &athletes[*b], 0, nullptr);
+    const int* orders = static_cast<const int*>(context);
+    const int x = orders[*a], y = orders[*b];
+    return x < y ? -1 : (x > y ? 1 : 0);
 }
 
 // Sorts the athletes by their orders: the project's sort runs on their
-// positions (the same comparisons, so equal orders end up as a sort of the
-// records leaves them), and then each record is moved once into its place
+// positions with the orders taken out once (the same comparisons, so equal
+// orders end up as a sort of the records leaves them), and then each record is moved once into its place
 // instead of being copied back and forth by the sort.
 void SortAthletesByOrder(CSortedArray<CAthlete>& athletes) {
     const int n = athletes.GetSize();
     CSortedArray<int> positions;
     positions.SetSize(n);
-    for (int i = 0; i < n; ++i) positions.ElementAt(i) = i;
+    std::vector<int> orders(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        positions.ElementAt(i) = i;
+        orders[static_cast<size_t>(i)] = athletes[i].m_nOrder;
+    }
     positions.m_pCompare = CompareOrderPositions;
-    positions.Sort(0, &athletes);
+    positions.Sort(0, orders.data());
     std::vector<CAthlete> sorted;
     sorted.reserve(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) sorted.push_back(std::move(athletes[positions[i]]));
