@@ -131,6 +131,9 @@ int main(int argc, char** argv) {
     std::printf("median time to shown:  %7.2f ms (goal under 150 ms: %s)\n", s, s < 150 ? "met" : "missed");
     std::printf("median full refill:    %7.2f ms (goal under 15 ms: %s), of which the texts %.2f ms\n", f,
                 f < 15 ? "met" : "missed", Median(texts));
+    // The grid keeps pictures of the cells it drew: the first run draws
+    // every text anew.
+    std::printf("first run, no cell drawn before: shown %.2f ms, refill %.2f ms\n", shown[0], filled[0]);
     KWx::Stop();
     return 0;
 }
