@@ -49,6 +49,10 @@ bool GridClickCell(CDialog& dlg, int id, int row, int col);  // a press and rele
 // A double click on an editable cell, the text typed into its editor and Enter.
 bool GridEditCell(CDialog& dlg, int id, int row, int col, const CString& text);
 
+// The grids keep pictures of the cells they have drawn and copy them when a
+// cell looks the same again; this drops them, so the next paint draws anew.
+void ForgetGridPictures();
+
 // What the real widgets show.
 bool HasWindow(CDialog& dlg);
 bool HasBeenPainted(CDialog& dlg);  // the toolkit drew the window at least once

@@ -1238,6 +1238,7 @@ void Stop() {
     SetBackend(nullptr);
     delete g_pWxBackend;
     g_pWxBackend = nullptr;
+    wxk::ForgetGridPictures();  // no bitmap outlives the toolkit
     wxEntryCleanup();
 }
 
@@ -1462,6 +1463,8 @@ bool HasWindow(CDialog& dlg) {
     KWxPeer* peer = KWxPeer::Of(dlg);
     return peer && peer->TopWindow();
 }
+
+void ForgetGridPictures() { wxk::ForgetGridPictures(); }
 
 bool HasBeenPainted(CDialog& dlg) {
     KWxPeer* peer = KWxPeer::Of(dlg);

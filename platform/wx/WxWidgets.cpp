@@ -106,6 +106,10 @@ public:
         }
         if (m_pictures.emplace(std::move(key), picture).second) m_pixels += pixels;
     }
+    void Clear() {
+        m_pictures.clear();
+        m_pixels = 0;
+    }
 
 private:
     static constexpr size_t kMaxPixels = 2'000'000;  // some 8 MB
@@ -128,6 +132,8 @@ int FontNumber(const std::pair<std::u16string, int>& key) {
 }
 
 }  // namespace
+
+void ForgetGridPictures() { ThePictures().Clear(); }
 
 namespace {
 constexpr int kMarginX = 4;
@@ -236,7 +242,10 @@ void GridWindow::OnPaint(wxPaintEvent&) {
     const bool focused = HasFocus();
     CellPictures& pictures = ThePictures();
     // Cells drawn here for the first time, kept once the window has them all.
+    // Only a cell wholly inside what this paint draws can be kept: the rest
+    // of the window's surface holds nothing drawn now.
     std::vector<std::pair<CellPictureKey, wxRect>> fresh;
+    const wxRegion painted = GetUpdateRegion();
     const wxFont* currentFont = nullptr;
     const wxPen* currentPen = nullptr;
     wxColour currentFg, currentBk;
@@ -425,7 +434,8 @@ void GridWindow::OnPaint(wxPaintEvent&) {
                     dc.DrawText(text, x, y);
                 }
             }
-            if (keepable && !hasFocusRect) fresh.emplace_back(std::move(key), shownPart);
+            if (keepable && !hasFocusRect && painted.Contains(shownPart) == wxInRegion)
+                fresh.emplace_back(std::move(key), shownPart);
             if (hasFocusRect) drawFocus(dc, rect);
             for (int i = 0; i < 2; ++i) noteProbe(i, cellProbe[i], fixedCell ? shadow : lines);
         }

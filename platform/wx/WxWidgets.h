@@ -25,6 +25,9 @@ const wxBitmap* IconBitmap(int iconId, int size = 0);  // null when the icon has
 // gone, so late events never reach it.
 using Alive = std::shared_ptr<bool>;
 
+// Drops the pictures the grids keep of the cells they have drawn.
+void ForgetGridPictures();
+
 class GridWindow : public wxWindow, public KGridView {
 public:
     GridWindow(wxWindow* parent, const wxRect& rect, CGridCtrl* grid, Alive alive);

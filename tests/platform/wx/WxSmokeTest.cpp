@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "foundation/Messages.h"
 #include "platform/Backend.h"
@@ -73,6 +75,26 @@ TEST_F(WxSmoke, TheDemoScreenOpensWithMenuToolbarGridAndIconButtons) {
     });
     EXPECT_EQ(result, IDOK);
     EXPECT_EQ(screen.m_commands, (std::vector<int>{IDC_DEMO_FOUL, ID_DEMO_NEXT, ID_DEMO_CLOSE}));
+}
+
+std::string FileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The grid copies cells it drew before from pictures it kept: a screen drawn
+// that way looks exactly as one whose every cell was drawn anew.
+TEST_F(WxSmoke, AGridRepaintedFromItsKeptCellsLooksAsOneDrawnAnew) {
+    CDemoScreen screen;
+    Run(screen, [&](CDialog& d) {
+        KWx::ForgetGridPictures();
+        ASSERT_TRUE(KWx::SavePng(d, ShotPath("grid-drawn.png")));
+        ASSERT_TRUE(KWx::SavePng(d, ShotPath("grid-copied.png")));
+        const std::string drawn = FileBytes(ShotPath("grid-drawn.png"));
+        EXPECT_FALSE(drawn.empty());
+        EXPECT_TRUE(drawn == FileBytes(ShotPath("grid-copied.png")));
+        EXPECT_TRUE(KWx::MenuCommand(d, ID_DEMO_CLOSE));
+    });
 }
 
 TEST_F(WxSmoke, ACommandDisabledByItsUpdateHandlerIsDisabledInMenuAndToolbar) {
