@@ -92,14 +92,15 @@ bool CStringEx::GetField(CString& out, int index, char16_t separator, char16_t q
     }
 }
 
-bool CStringEx::ToLong(long* out, int base) {
+bool ReadLong(std::u16string_view s, long* out, int base, size_t* used) {
     bool negative = false;
     bool gotDigit = false;
     uint32_t value = 0;
-    if (base <= 0 && !empty() && front() == u'0') {
-        erase(0, 1);
-        if (!empty() && AsciiLower(front()) == u'x') {
-            erase(0, 1);
+    size_t n = 0;
+    if (base <= 0 && !s.empty() && s.front() == u'0') {
+        n = 1;
+        if (n < s.size() && AsciiLower(s[n]) == u'x') {
+            ++n;
             base = 16;
         } else {
             base = 8;
@@ -107,68 +108,128 @@ bool CStringEx::ToLong(long* out, int base) {
         }
     } else {
         if (base <= 0) base = 10;
-        if (base == 10 && !empty() && (front() == u'-' || front() == u'+')) {
-            negative = front() == u'-';
-            erase(0, 1);
+        if (base == 10 && !s.empty() && (s.front() == u'-' || s.front() == u'+')) {
+            negative = s.front() == u'-';
+            n = 1;
         }
     }
-    size_t n = 0;
-    while (n < size()) {
-        int d = DigitValue((*this)[n], base);
+    while (n < s.size()) {
+        int d = DigitValue(s[n], base);
         if (d < 0) break;
         value = value * static_cast<uint32_t>(base) + static_cast<uint32_t>(d);  // wraps at 32 bits
         gotDigit = true;
         ++n;
     }
-    erase(0, n);
+    if (used) *used = n;
     if (!gotDigit) return false;
     if (negative) value = 0u - value;
     if (out) *out = static_cast<long>(static_cast<int32_t>(value));
     return true;
 }
 
-template <typename F>
-static bool ParseDecimal(CStringEx& s, F* out) {
+namespace {
+
+// The sign, the digits and the point as the grammar takes them: true when
+// a digit was found; *used := the units taken.
+struct DecimalText {
     bool negative = false;
-    if (!s.empty() && (s.front() == u'-' || s.front() == u'+')) {
-        negative = s.front() == u'-';
-        s.erase(0, 1);
-    }
-    // The digits and the point are taken as the grammar says; the value is
-    // the double nearest the decimal text (so "0.75" is exactly 0.75, not an
-    // accumulation of rounded tenths and hundredths).
-    std::string digits;
     bool gotDigit = false;
+    size_t used = 0;
+    size_t firstDigit = 0, pointAt = std::u16string_view::npos;
+};
+
+DecimalText ScanDecimal(std::u16string_view s) {
+    DecimalText d;
     size_t n = 0;
+    if (!s.empty() && (s.front() == u'-' || s.front() == u'+')) {
+        d.negative = s.front() == u'-';
+        n = 1;
+    }
+    d.firstDigit = n;
     while (n < s.size() && IsDecimalDigit(s[n])) {
-        digits.push_back(static_cast<char>(s[n]));
-        gotDigit = true;
+        d.gotDigit = true;
         ++n;
     }
     if (n < s.size() && s[n] == u'.') {
-        ++n;
-        digits.push_back('.');
+        d.pointAt = n++;
         while (n < s.size() && IsDecimalDigit(s[n])) {
-            digits.push_back(static_cast<char>(s[n]));
-            gotDigit = true;
+            d.gotDigit = true;
             ++n;
         }
     }
+    d.used = n;
+    return d;
+}
+
+// The value is the number nearest the decimal text (so "0.75" is exactly
+// 0.75, not an accumulation of rounded tenths and hundredths).
+template <typename F>
+F NearestValue(std::u16string_view s, const DecimalText& d) {
+    std::string digits;
+    if (d.firstDigit == d.pointAt) digits.push_back('0');
+    for (size_t i = d.firstDigit; i < d.used; ++i) digits.push_back(static_cast<char>(s[i]));
     F value = 0;
-    if (gotDigit) {
-        if (digits.front() == '.') digits.insert(digits.begin(), '0');
-        auto r = std::from_chars(digits.data(), digits.data() + digits.size(), value, std::chars_format::fixed);
-        if (r.ec == std::errc::result_out_of_range) value = std::numeric_limits<F>::infinity();
+    auto r = std::from_chars(digits.data(), digits.data() + digits.size(), value, std::chars_format::fixed);
+    if (r.ec == std::errc::result_out_of_range) value = std::numeric_limits<F>::infinity();
+    return value;
+}
+
+// Up to 15 significant digits and 22 decimals both the digits and the power
+// of ten are exact doubles, so one division gives the nearest double; false
+// for longer texts.
+bool ExactShortDouble(std::u16string_view s, const DecimalText& d, double* value) {
+    static constexpr double Powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    constexpr uint64_t Room = 900000000000000;  // mantissa * 10 + 9 stays below 2^53
+    uint64_t mantissa = 0;
+    for (size_t i = d.firstDigit; i < d.used; ++i) {
+        if (i == d.pointAt) continue;
+        if (mantissa >= Room) return false;
+        mantissa = mantissa * 10 + static_cast<uint64_t>(s[i] - u'0');
     }
-    s.erase(0, n);
-    if (!gotDigit) return false;
-    if (negative) value = -value;  // flips the sign bit: "-0" is negative zero
+    const size_t decimals = d.pointAt == std::u16string_view::npos ? 0 : d.used - d.pointAt - 1;
+    if (decimals >= sizeof Powers / sizeof Powers[0]) return false;
+    *value = static_cast<double>(mantissa) / Powers[decimals];
+    return true;
+}
+
+}  // namespace
+
+bool ReadDouble(std::u16string_view s, double* out, size_t* used) {
+    const DecimalText d = ScanDecimal(s);
+    if (used) *used = d.used;
+    if (!d.gotDigit) return false;
+    double value = 0;
+    if (!ExactShortDouble(s, d, &value)) value = NearestValue<double>(s, d);
+    if (d.negative) value = -value;  // flips the sign bit: "-0" is negative zero
     if (out) *out = value;
     return true;
 }
 
-bool CStringEx::ToDouble(double* out) { return ParseDecimal(*this, out); }
-bool CStringEx::ToFloat(float* out) { return ParseDecimal(*this, out); }
+bool CStringEx::ToLong(long* out, int base) {
+    size_t used = 0;
+    const bool read = ReadLong(*this, out, base, &used);
+    erase(0, used);
+    return read;
+}
+
+bool CStringEx::ToDouble(double* out) {
+    size_t used = 0;
+    const bool read = ReadDouble(*this, out, &used);
+    erase(0, used);
+    return read;
+}
+
+bool CStringEx::ToFloat(float* out) {
+    const DecimalText d = ScanDecimal(*this);
+    if (d.gotDigit) {
+        float value = NearestValue<float>(*this, d);
+        if (d.negative) value = -value;
+        if (out) *out = value;
+    }
+    erase(0, d.used);
+    return d.gotDigit;
+}
 
 static int CompareUnits(std::u16string_view a, std::u16string_view b, int count, bool fold) {
     const int A = static_cast<int>(a.size());

@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -73,13 +74,44 @@ CString ToLowerAscii(std::u16string_view s);
 CString ToUpperAscii(std::u16string_view s);
 bool EqualsNoCase(std::u16string_view a, std::u16string_view b);
 inline bool IsBlank(char16_t c) { return c == u' ' || (c >= 9 && c <= 13); }
-// The text without the blanks at either end.
-inline CString TrimBlanks(std::u16string_view s) {
+// The text without the blanks at either end, as a view into it and as a
+// string of its own.
+inline std::u16string_view TrimmedView(std::u16string_view s) {
     size_t b = 0, e = s.size();
     while (b < e && IsBlank(s[b])) ++b;
     while (e > b && IsBlank(s[e - 1])) --e;
-    return CString(s.substr(b, e - b));
+    return s.substr(b, e - b);
 }
+inline CString TrimBlanks(std::u16string_view s) { return CString(TrimmedView(s)); }
+
+// The first position at or after from that holds a or b (npos when none),
+// looked for four characters to a 64-bit word: a lane equal to the
+// character is a zero lane after the xor, and the test below flags the
+// lowest zero lane of a word first.
+inline size_t FindEitherUnit(std::u16string_view s, size_t from, char16_t a, char16_t b) {
+    constexpr uint64_t Ones = 0x0001000100010001ull, High = 0x8000800080008000ull;
+    const size_t n = s.size();
+    const char16_t* p = s.data();
+    size_t i = from;
+    const uint64_t pa = Ones * a, pb = Ones * b;
+    auto zeroLane = [](uint64_t x) { return (x - Ones) & ~x & High; };
+    for (; i + 8 <= n; i += 8) {
+        uint64_t w, v;
+        std::memcpy(&w, p + i, sizeof w);
+        std::memcpy(&v, p + i + 4, sizeof v);
+        if ((zeroLane(w ^ pa) | zeroLane(w ^ pb) | zeroLane(v ^ pa) | zeroLane(v ^ pb)) != 0) break;
+    }
+    for (; i < n; ++i)
+        if (p[i] == a || p[i] == b) return i;
+    return std::u16string_view::npos;
+}
+inline size_t FindUnit(std::u16string_view s, size_t from, char16_t c) { return FindEitherUnit(s, from, c, c); }
+
+// The numbers CStringEx::ToLong and ToDouble take from the start of a text,
+// read from a view: true with *out set when a digit was found; *used (when
+// given) := the units the reading took, as ToLong and ToDouble remove them.
+bool ReadLong(std::u16string_view s, long* out, int base = 0, size_t* used = nullptr);
+bool ReadDouble(std::u16string_view s, double* out, size_t* used = nullptr);
 
 // Conversions at the edges. Invalid input becomes U+FFFD; UTF-16 byte
 // conversions keep every code unit, lone surrogates included.

@@ -68,28 +68,6 @@ void AddToCharacters(CString& text, char16_t addend) {
 
 }  // namespace
 
-size_t FindExchangeChar(std::u16string_view text, char16_t c, size_t from) {
-    const size_t n = text.size();
-    const char16_t* p = text.data();
-    size_t i = from;
-    if (i >= n) return std::u16string_view::npos;
-    // A word with a lane equal to c gives a zero lane after the xor, and a
-    // word has a zero lane exactly when the test below is not zero.
-    const uint64_t pattern = LaneOnes * c;
-    auto zeroLane = [](uint64_t x) { return (x - LaneOnes) & ~x & LaneHighBits; };
-    // Sixteen characters with one test, then four.
-    for (; i + 16 <= n; i += 16) {
-        const uint64_t a = LoadLanes(p + i) ^ pattern, b = LoadLanes(p + i + 4) ^ pattern;
-        const uint64_t d = LoadLanes(p + i + 8) ^ pattern, e = LoadLanes(p + i + 12) ^ pattern;
-        if ((zeroLane(a) | zeroLane(b) | zeroLane(d) | zeroLane(e)) != 0) break;
-    }
-    for (; i + 4 <= n; i += 4)
-        if (zeroLane(LoadLanes(p + i) ^ pattern) != 0) break;
-    for (; i < n; ++i)
-        if (p[i] == c) return i;
-    return std::u16string_view::npos;
-}
-
 void ShiftExchangeText(CString& text) { AddToCharacters(text, ExchangeShiftAddend); }
 
 void UnshiftExchangeText(CString& text, int charMode) {
@@ -224,16 +202,16 @@ std::string EncodeExchangeText(std::u16string_view text, int charMode, bool forc
 
 ExchangeFrameError CheckExchangeFrame(std::u16string_view frame, int charMode) {
     if (frame.empty() || frame[0] != ExchangeSOH) return FrameNoStart;
-    const size_t eot = FindExchangeChar(frame, ExchangeEOT);
+    const size_t eot = FindUnit(frame, 0, ExchangeEOT);
     if (eot == std::u16string_view::npos) return FrameNoBody;
     size_t p = 1;
     if (eot < 4) return FrameBadCommand;
     for (int i = 0; i < 3; ++i)
         if (!IsAsciiLetter(frame[p + i])) return FrameBadCommand;
     p += 3;
-    const size_t stx = FindExchangeChar(frame, ExchangeSTX, p);
+    const size_t stx = FindUnit(frame, p, ExchangeSTX);
     if (stx == std::u16string_view::npos || stx > eot) return FrameNoBody;
-    const size_t etx = FindExchangeChar(frame.substr(0, eot), ExchangeETX, stx + 1);
+    const size_t etx = FindUnit(frame.substr(0, eot), stx + 1, ExchangeETX);
     if (etx == std::u16string_view::npos || etx > eot) return FrameNoBody;
     // Between the command and STX: nothing, or ",PSZ=" and the size.
     long size = -1;
@@ -267,9 +245,9 @@ ExchangeFrameError CheckExchangeFrame(std::u16string_view frame, int charMode) {
 
 bool ExtractMessageCommand(CString& command, std::u16string_view text) {
     command.clear();
-    const size_t soh = FindExchangeChar(text, ExchangeSOH);
+    const size_t soh = FindUnit(text, 0, ExchangeSOH);
     if (soh != std::u16string_view::npos) command = CString(text.substr(soh + 1, 3));
-    return FindExchangeChar(text, ExchangeEOT) != std::u16string_view::npos;
+    return FindUnit(text, 0, ExchangeEOT) != std::u16string_view::npos;
 }
 
 bool ParseTimestampText(std::u16string_view text, CTime* out) {
@@ -354,8 +332,8 @@ void CCommandProcessor::ProcessMessage(const CString& command, const CString& me
         m_pDoc->m_strLastReply = command;
         m_pDoc->m_strServerText.clear();
     }
-    const size_t stx = FindExchangeChar(message, ExchangeSTX);
-    const size_t etx = FindExchangeChar(message, ExchangeETX);
+    const size_t stx = FindUnit(message, 0, ExchangeSTX);
+    const size_t etx = FindUnit(message, 0, ExchangeETX);
     if (command == u"HMM") {
         if (etx == CString::npos) return;
         const size_t start = stx == CString::npos ? 0 : stx + 1;

@@ -42,10 +42,6 @@ constexpr int MaxExchangeMessage = 2 * 1024 * 1024;
 int GetExchangeCharMode();
 inline bool IsWideCharMode(int charMode) { return charMode != 0; }
 
-// The first position of c at or after from, npos when there is none; the
-// same as find, faster on long texts.
-size_t FindExchangeChar(std::u16string_view text, char16_t c, size_t from = 0);
-
 // Adds the shift addend to every character (16-bit arithmetic, wrapping).
 void ShiftExchangeText(CString& text);
 // Undoes the shift: in character mode 0 modulo 256 (each character came as

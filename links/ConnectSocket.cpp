@@ -355,7 +355,7 @@ void CConnectSocket::AddReceivedCharacters(const char16_t* text, int count) {
 void CConnectSocket::ExtractMessages() {
     size_t eot;
     // Only characters that came since the last look can hold an EOT.
-    while (!m_bFailed && (eot = FindExchangeChar(m_buffer, ExchangeEOT, m_nScanned)) != CString::npos) {
+    while (!m_bFailed && (eot = FindUnit(m_buffer, m_nScanned, ExchangeEOT)) != CString::npos) {
         // The message goes up to and including its EOT; what follows stays
         // held as the start of the next one.
         CString frame;
@@ -370,7 +370,7 @@ void CConnectSocket::ExtractMessages() {
         // The command: the three characters after the first SOH (the frame
         // holds its EOT, which ExtractMessageCommand would look for again).
         CString command;
-        const size_t soh = FindExchangeChar(frame, ExchangeSOH);
+        const size_t soh = FindUnit(frame, 0, ExchangeSOH);
         if (soh != CString::npos) command = frame.substr(soh + 1, 3);
         ++m_nMessages;
         OnMessage(command, frame);
@@ -393,7 +393,7 @@ void CConnectSocket::ReportBadFrame(ExchangeFrameError error) {
 
 void CConnectSocket::OnMessage(const CString& command, const CString& message) {
     const int charMode = GetExchangeCharMode();
-    const size_t soh = FindExchangeChar(message, ExchangeSOH);
+    const size_t soh = FindUnit(message, 0, ExchangeSOH);
     const ExchangeFrameError check =
         CheckExchangeFrame(soh == CString::npos ? std::u16string_view(message) : std::u16string_view(message).substr(soh),
                            charMode);

@@ -22,44 +22,6 @@ double CutTo(double value, double scale, double tolerance) {
     return std::trunc(value * scale + tolerance) / scale;
 }
 
-// A decimal number at the start of the text as CStringEx::ToDouble reads it
-// (a sign, digits, a point and digits; the double nearest the decimal text);
-// false without a digit. Up to 15 significant digits and 22 decimals the
-// digits and the power of ten are both exact doubles, so one division gives
-// that nearest double; longer texts go the general way.
-bool ReadDecimal(std::u16string_view s, double* out) {
-    static constexpr double Powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    constexpr uint64_t Room = 900000000000000;  // mantissa * 10 + 9 stays below 2^53
-    size_t i = 0;
-    bool negative = false;
-    if (i < s.size() && (s[i] == u'-' || s[i] == u'+')) negative = s[i++] == u'-';
-    uint64_t mantissa = 0;
-    bool exact = true, gotDigit = false;
-    size_t decimals = 0;
-    auto digits = [&](bool fraction) {
-        for (; i < s.size() && s[i] >= u'0' && s[i] <= u'9'; ++i) {
-            gotDigit = true;
-            if (mantissa >= Room) exact = false;
-            mantissa = mantissa * 10 + static_cast<uint64_t>(s[i] - u'0');
-            if (fraction) ++decimals;
-        }
-    };
-    digits(false);
-    if (i < s.size() && s[i] == u'.') {
-        ++i;
-        digits(true);
-    }
-    if (!gotDigit) return false;
-    if (!exact || decimals >= sizeof Powers / sizeof Powers[0]) {
-        CStringEx t(s);
-        return t.ToDouble(out);
-    }
-    const double v = static_cast<double>(mantissa) / Powers[decimals];
-    *out = negative ? -v : v;
-    return true;
-}
-
 }  // namespace
 
 void CMark::Reset() {
@@ -185,7 +147,7 @@ void CMark::WindSecondValueToText(CString& out) const {
 void CMark::ParseText(std::u16string_view text, int system) {
     if (system != MeasureEnglish) {
         double v = 0.0;
-        if (ReadDecimal(text, &v)) m_dMark = v;
+        if (ReadDouble(text, &v)) m_dMark = v;
         return;
     }
     size_t sep = text.find(u'-');
@@ -216,7 +178,7 @@ void CMark::ParseWindText(std::u16string_view text) {
     }
     const size_t minus = text.find(u'-');
     double v = 0.0;
-    if (!ReadDecimal(minus == CString::npos ? text : text.substr(minus + 1), &v)) return;
+    if (!ReadDouble(minus == CString::npos ? text : text.substr(minus + 1), &v)) return;
     m_dWind = minus == CString::npos ? v : -v;
 }
 

@@ -20,7 +20,7 @@ namespace {
 // A number field; 0 when it is no number.
 long NumberOf(std::u16string_view field) {
     long v = 0;
-    return ReadDecimalLong(field, &v) ? v : 0;
+    return ReadLong(field, &v, 10) ? v : 0;
 }
 
 // A text field as sent: in double quotes when it holds a comma.

@@ -13,7 +13,7 @@ namespace {
 
 // Field index as a number; false when it is missing or no number.
 bool FieldNumber(const std::vector<std::u16string_view>& fields, size_t index, long* out) {
-    return index < fields.size() && ReadDecimalLong(fields[index], out);
+    return index < fields.size() && ReadLong(fields[index], out, 10);
 }
 
 CString FieldText(const std::vector<std::u16string_view>& fields, size_t index) {
@@ -257,7 +257,7 @@ bool CTarsionDoc::ParseStartList(CString& text, uint8_t scheduleMode, KExchangeP
             CAthlete& athlete = flight.m_athletes[a];
             athlete.m_strID.assign(TrimmedField(fields, 0));
             long value = 0;
-            athlete.m_nOrder = ReadDecimalLong(TrimmedField(fields, 1), &value) ? static_cast<int>(value & 0xFFFF) : 0;
+            athlete.m_nOrder = ReadLong(TrimmedField(fields, 1), &value, 10) ? static_cast<int>(value & 0xFFFF) : 0;
             athlete.m_strLastName.assign(TrimmedField(fields, 2));
             athlete.m_strFirstName.assign(TrimmedField(fields, 3));
             athlete.m_strAffiliation.assign(TrimmedField(fields, 4));

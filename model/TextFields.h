@@ -5,35 +5,10 @@
 // closes nothing is part of the field.
 #pragma once
 
-#include <cstdint>
-#include <cstring>
 #include <string_view>
 #include <vector>
 
 #include "foundation/StringEx.h"
-
-// The first position at or after from that holds a or b (npos when none),
-// looked for four characters to a 64-bit word: a lane equal to the
-// character is a zero lane after the xor, and the test below flags the
-// lowest zero lane of a word first.
-inline size_t FindEitherUnit(std::u16string_view s, size_t from, char16_t a, char16_t b) {
-    constexpr uint64_t Ones = 0x0001000100010001ull, High = 0x8000800080008000ull;
-    const size_t n = s.size();
-    const char16_t* p = s.data();
-    size_t i = from;
-    const uint64_t pa = Ones * a, pb = Ones * b;
-    auto zeroLane = [](uint64_t x) { return (x - Ones) & ~x & High; };
-    for (; i + 8 <= n; i += 8) {
-        uint64_t w, v;
-        std::memcpy(&w, p + i, sizeof w);
-        std::memcpy(&v, p + i + 4, sizeof v);
-        if ((zeroLane(w ^ pa) | zeroLane(w ^ pb) | zeroLane(v ^ pa) | zeroLane(v ^ pb)) != 0) break;
-    }
-    for (; i < n; ++i)
-        if (p[i] == a || p[i] == b) return i;
-    return std::u16string_view::npos;
-}
-inline size_t FindUnit(std::u16string_view s, size_t from, char16_t c) { return FindEitherUnit(s, from, c, c); }
 
 inline void SplitTextFieldViews(std::u16string_view line, std::vector<std::u16string_view>& out) {
     out.clear();
@@ -85,30 +60,6 @@ inline void SplitTextFieldViews(std::u16string_view line, std::vector<std::u16st
         if (next > len) break;
         start = next;
     }
-}
-
-// The text without the blanks at either end, as TrimBlanks gives it.
-inline std::u16string_view TrimmedView(std::u16string_view s) {
-    size_t b = 0, e = s.size();
-    while (b < e && IsBlank(s[b])) ++b;
-    while (e > b && IsBlank(s[e - 1])) --e;
-    return s.substr(b, e - b);
-}
-
-// A decimal number as CStringEx::ToLong(base 10) reads it from the start of
-// the text: an optional sign, then digits (wrapping at 32 bits); false
-// without a digit.
-inline bool ReadDecimalLong(std::u16string_view s, long* out) {
-    size_t i = 0;
-    bool negative = false;
-    if (i < s.size() && (s[i] == u'-' || s[i] == u'+')) negative = s[i++] == u'-';
-    uint32_t value = 0;
-    const size_t first = i;
-    for (; i < s.size() && s[i] >= u'0' && s[i] <= u'9'; ++i) value = value * 10u + static_cast<uint32_t>(s[i] - u'0');
-    if (i == first) return false;
-    if (negative) value = 0u - value;
-    *out = static_cast<long>(static_cast<int32_t>(value));
-    return true;
 }
 
 // The next line of a text from pos: a line ends at a line feed (a last piece
