@@ -3,7 +3,6 @@
 // Counts read from the file are checked against the bytes left and the
 // model's limits before anything is made from them.
 #include <bit>
-#include <cstring>
 #include <ctime>
 #include <system_error>
 
@@ -77,16 +76,9 @@ private:
 // The writing side: fields gathered and written with one call.
 class FieldWriter {
 public:
-    void U32(uint32_t v) {
-        for (int i = 0; i < 4; ++i) m_bytes[m_size++] = static_cast<unsigned char>(v >> (8 * i));
-    }
-    void I32(int32_t v) { U32(static_cast<uint32_t>(v)); }
-    void Dbl(double v) {
-        uint64_t bits;
-        std::memcpy(&bits, &v, 8);
-        U32(static_cast<uint32_t>(bits));
-        U32(static_cast<uint32_t>(bits >> 32));
-    }
+    void U32(uint32_t v) { Put(v); }
+    void I32(int32_t v) { Put(static_cast<uint32_t>(v)); }
+    void Dbl(double v) { Put(std::bit_cast<uint64_t>(v)); }
     void Shot(const CRanjorComponent& shot) {
         I32(TagLaserShot);
         I32(shot.m_nHorizAngle);
@@ -98,6 +90,11 @@ public:
     void WriteTo(CFileEx& file) const { file.Write(m_bytes, m_size); }
 
 private:
+    template <typename U>
+    void Put(U v) {
+        CFileEx::ToLittle(v, m_bytes + m_size);
+        m_size += sizeof(U);
+    }
     unsigned char m_bytes[160];
     size_t m_size = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/FileEx.h"
 #include "foundation/Format.h"
 #include "platform/Types.h"
 #include "resources/Templates.h"
@@ -18,14 +19,12 @@ KScreenAreasProvider& Provider() {
 }
 
 void PutU32(std::vector<uint8_t>& out, uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    unsigned char b[4];
+    CFileEx::ToLittle(v, b);
+    out.insert(out.end(), b, b + 4);
 }
 
-uint32_t GetU32(const std::vector<uint8_t>& in, size_t at) {
-    uint32_t v = 0;
-    for (int i = 0; i < 4; ++i) v |= uint32_t(in[at + size_t(i)]) << (8 * i);
-    return v;
-}
+uint32_t GetU32(const std::vector<uint8_t>& in, size_t at) { return CFileEx::FromLittle<uint32_t>(in.data() + at); }
 
 int GetI32(const std::vector<uint8_t>& in, size_t at) { return static_cast<int32_t>(GetU32(in, at)); }
 
