@@ -54,7 +54,14 @@ public:
     // (horizontal/vertical angle).
     void AngleToText(CString& out, int format, int which) const;
     void WindSecondValueToText(CString& out) const;
-    void ParseText(std::u16string_view text, int system);
+    // Sets the mark from a text of the system (English: feet, "-" or "'",
+    // inches; the fraction kept only when it is .25, .50 or .75). True when
+    // the text is a mark: every part the form has is a number that is not
+    // negative, and nothing else is in it but, in English, an inch sign at
+    // its end. A text that is none still sets what the rules read from it
+    // (metric: the number it starts with; English: its parts that are
+    // numbers), as the results reader expects.
+    bool ParseText(std::u16string_view text, int system);
     void ParseWindText(std::u16string_view text);
 
     // Converts the mark in place to targetSystem (1 inches, else metres);
