@@ -12,7 +12,7 @@
 #include "foundation/KError.h"
 #include "foundation/Messages.h"
 #include "model/Event.h"
-#include "model/StoreAccess.h"
+#include "foundation/StoreAccess.h"
 #include "model/TarsionDoc.h"
 
 namespace fs = std::filesystem;

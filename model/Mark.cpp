@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "foundation/Format.h"
-#include "model/StoreAccess.h"
+#include "foundation/StoreAccess.h"
 
 namespace {
 
