@@ -9,26 +9,9 @@
 
 #include "foundation/StringEx.h"
 #include "model/Constants.h"
+#include "model/LaserShot.h"
 
 class CFileEx;
-
-// One laser shot (or a control point): angles in arc-seconds, distances in
-// metres.
-class CRanjorComponent {
-public:
-    CRanjorComponent() = default;
-    void Reset() { *this = CRanjorComponent(); }
-    bool operator==(const CRanjorComponent& other) const = default;
-
-    void Save(CFileEx& file) const;
-    void Load(CFileEx& file);
-
-    int m_nHorizAngle = 0;
-    int m_nVertAngle = 0;
-    double m_dSlopeDist = 0.0;
-    double m_dHorizDist = 0.0;
-    double m_dHeightDiff = 0.0;
-};
 
 class CMark {
 public:
