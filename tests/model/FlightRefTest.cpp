@@ -24,8 +24,8 @@ TEST(FlightRef, AFlightIsFoundByItsNumbersAsFarAsTheyGo) {
         KFlightNumbers numbers;
         KFlightRef found;
     } cases[] = {
-        {{101, 1, 1}, {0, 0, 0}},   {{101, 1, 2}, {0, 0, 1}},  {{101, 2, 3}, {0, 1, 1}},
-        {{7, 1, 1}, {1, 0, 0}},     {{101, 1, 5}, {0, 0, -1}},  // only the first event of a number is looked in
+        {{101, 1, 1}, {0, 0, 0}}, {{101, 1, 2}, {0, 0, 1}},   {{101, 2, 3}, {0, 1, 1}},
+        {{7, 1, 1}, {1, 0, 0}},   {{101, 1, 5}, {0, 0, -1}},  // only the first event of a number is looked in
         {{101, 3, 1}, {0, -1, -1}}, {{8, 1, 1}, {-1, -1, -1}},
     };
     for (const auto& c : cases) {
@@ -58,8 +58,8 @@ TEST(FlightRef, TheRecordsOfAReferenceAndOnesThatNameNothing) {
     EXPECT_EQ(KFlightRef::Of(second.RefOf(4)), second);
     EXPECT_EQ(AthleteRefAthlete(second.RefOf(4)), 4);
     EXPECT_EQ(KFlightRef::Of(AthleteRefEmpty), KFlightRef());
-    for (const KFlightRef& none :
-         {KFlightRef(), KFlightRef(3, 0, 0), KFlightRef(0, 2, 0), KFlightRef(0, 1, 2), KFlightRef(0, -1, 0)}) {
+    for (const KFlightRef& none : {KFlightRef(), KFlightRef(3, 0, 0), KFlightRef(0, 2, 0), KFlightRef(0, 1, 2),
+                                   KFlightRef(0, -1, 0)}) {
         EXPECT_FALSE(none.IsIn(doc));
         EXPECT_THROW(none.Flight(doc), CInvalidArgException);
     }
@@ -76,9 +76,9 @@ TEST(FlightRef, MarksAreShownInTheDisplaySystemWithTheRulebooksInches) {
         double mark;
         const char* text;
     } cases[] = {
-        {MeasureMetric, 0, 61.05, "61.05"},         {MeasureMetric, 1, 61.05, "61.05"},
+        {MeasureMetric, 0, 61.05, "61.05"},          {MeasureMetric, 1, 61.05, "61.05"},
         {MeasureEnglish, 0, 2403.5, "200'03.50\""}, {MeasureEnglish, 1, 2403.5, "200'03\""},
-        {MeasureEnglish, 0, MarkFoul, "X"},         {MeasureMetric, 0, MarkPass, "-"},
+        {MeasureEnglish, 0, MarkFoul, "X"},          {MeasureMetric, 0, MarkPass, "-"},
     };
     for (const auto& c : cases) {
         doc.m_nDisplaySystem = c.display;
