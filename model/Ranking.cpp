@@ -150,6 +150,12 @@ struct HeightText {
 
 bool HasMarks(const CAthlete& a) { return a.m_marks.GetSize() > 0; }
 
+// The index of the best height an athlete cleared in a flight: a record
+// past the flight's bar heights names no height, so it clears none.
+bool ClearedHeightIndex(const CAthlete& athlete, const CTSFlight& flight, int* index) {
+    return athlete.GetBestHeightIndex(index, flight.m_vertical.m_heights.GetSize());
+}
+
 // The best of the first n marks of an athlete (0.0 when there are none).
 double BestOfFirst(const CAthlete& athlete, int n) {
     BestMarks best(athlete, n);
@@ -318,7 +324,7 @@ public:
         m_pAthlete = &RefAthlete(doc, ref);
         m_bOut = m_pAthlete->m_nStatus == StatusNotCheckedIn;
         m_bNoMarks = !HasMarks(*m_pAthlete);
-        m_bCleared = m_pAthlete->GetBestHeightIndex(&m_nIndex);
+        m_bCleared = ClearedHeightIndex(*m_pAthlete, *m_pFlight, &m_nIndex);
     }
     std::string_view Text() {
         if (!m_bHaveText) {
@@ -329,7 +335,7 @@ public:
     }
     void CountBack(int* attempts, int* misses) {
         if (!m_bHaveCount) {
-            m_pAthlete->GetCountBackValues(&m_nAttempts, &m_nMisses);
+            m_pAthlete->GetCountBackValues(&m_nAttempts, &m_nMisses, m_pFlight->m_vertical.m_heights.GetSize());
             m_bHaveCount = true;
         }
         *attempts = m_nAttempts;
@@ -541,7 +547,7 @@ void CutFinal(CSortedArray<int>& refs, int count, bool checkFinal, CTarsionDoc& 
 
 // Whether an athlete may keep a place: checked in, with marks, with a valid
 // best over the counted marks (horizontal) or a cleared height (vertical).
-bool EarnsPlace(const CAthlete& athlete, bool horizontal, int counted) {
+bool EarnsPlace(const CAthlete& athlete, const CTSFlight& flight, bool horizontal, int counted) {
     if (athlete.m_nStatus == StatusNotCheckedIn || !HasMarks(athlete)) return false;
     if (horizontal) {
         // The best of the counted marks, as CompareMarkValues sorts them, is
@@ -552,7 +558,7 @@ bool EarnsPlace(const CAthlete& athlete, bool horizontal, int counted) {
         return false;
     }
     int index = 0;
-    return athlete.GetBestHeightIndex(&index);
+    return ClearedHeightIndex(athlete, flight, &index);
 }
 
 // With kept entries of the sort just made, neighbours are compared through
@@ -588,7 +594,7 @@ void AssignPlaces(CSortedArray<int>& refs, int count, int mode, bool horizontal,
             ++shared;
         }
         CAthlete& athlete = RefAthlete(doc, ref);
-        const int stored = EarnsPlace(athlete, horizontal, counted) ? place : 0;
+        const int stored = EarnsPlace(athlete, RefFlight(doc, ref), horizontal, counted) ? place : 0;
         // Equal neighbours are a tie only when they share a real place.
         if (previous >= 0 && shared > 1 && stored > 0) doc.m_bTieFound = 1;
         previous = i;
@@ -665,7 +671,7 @@ bool MergeJumpOffs(CTarsionDoc& doc, int event, int round, int flightIndex) {
             const int s = jumpOff.m_orderList.GetAt(j);
             if (forFirst) {
                 int best = 0;
-                const bool cleared = source.m_athletes.GetAt(s).GetBestHeightIndex(&best);
+                const bool cleared = ClearedHeightIndex(source.m_athletes.GetAt(s), source, &best);
                 const double bestHeight = cleared ? source.m_vertical.m_heights.ElementAt(best) : 0.0;
                 double h = bestHeight;
                 const int jumped = std::min(jumper.m_marks.GetSize(), jumpOff.m_vertical.m_heights.GetSize());

@@ -178,7 +178,7 @@ void CTarsionDoc::UpdateQualification(int event, int round, int flight, int athl
         if (athlete.m_marks.GetSize() == fl.m_horizontal.m_nFinalAttempts) athlete.m_nStatus = StatusFinished;
     } else if (IsVertical(type)) {
         int best = 0;
-        if (athlete.GetBestHeightIndex(&best) &&
+        if (athlete.GetBestHeightIndex(&best, fl.m_vertical.m_heights.GetSize()) &&
             Reaches(fl.m_vertical.m_heights.ElementAt(best), wanted, fl.m_nMeasureSystem))
             athlete.m_nStatus = StatusQualified;
     }

@@ -138,6 +138,49 @@ TEST(RankingVertical, HeightThenAttemptsThenMisses) {
     EXPECT_EQ(Compare(m, 2, 1, RankEvent, true), -1);
 }
 
+// Records past the flight's bar heights (a results reply whose header
+// listed fewer heights, or a damaged file) name no height: they clear none,
+// and the standings, the event places and the qualification still work.
+TEST(RankingVertical, RecordsPastTheBarHeightsClearNoHeight) {
+    const struct {
+        std::initializer_list<double> heights;
+        std::vector<std::vector<const char*>> jumps;
+        std::vector<int> places;
+    } cases[] = {
+        // Over 2.05 at the second attempt, then two records past the heights.
+        {{2.00, 2.05}, {{"O", "XO", "O", "O"}, {"O", "O"}, {"PPP", "PPP", "O"}}, {2, 1, 0}},
+        // A header with no heights: nobody cleared anything.
+        {{}, {{"O"}, {"O", "O"}, {}}, {0, 0, 0}},
+        // One height: the make past it counts for nothing, the miss below it does.
+        {{1.90}, {{"XO", "O"}, {"O", "XO"}, {"XXX", "O"}}, {2, 1, 0}},
+    };
+    for (const auto& c : cases) {
+        OrderMeet m(EventTypeHighJump, 3);
+        m.Heights(c.heights);
+        for (int i = 0; i < 3; ++i) {
+            m.At(i).m_marks.RemoveAll();
+            for (const char* text : c.jumps[static_cast<size_t>(i)]) {
+                CMark mark;
+                for (int s = 0; s < 3 && text[s]; ++s) mark.m_nAttempts[s] = OrderMeet::Code(text[s]);
+                m.At(i).m_marks.Add(mark);
+            }
+        }
+        std::vector<int> flightPlaces, eventPlaces;
+        ASSERT_NO_THROW(flightPlaces = Places(m, RankFlight));
+        ASSERT_NO_THROW(eventPlaces = Places(m, RankEvent));
+        EXPECT_EQ(flightPlaces, c.places) << c.heights.size();
+        EXPECT_EQ(eventPlaces, c.places) << c.heights.size();
+        // A qualifying height the records past the heights would reach.
+        m.Flight().m_bQualifyingMark = 1;
+        m.Flight().m_qualifyingMark.m_dMark = 1.00;
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_NO_THROW(m.doc.UpdateQualification(m.e, m.r, m.f, i));
+            EXPECT_EQ(m.At(i).m_nStatus == StatusQualified, c.places[static_cast<size_t>(i)] > 0)
+                << c.heights.size() << " " << i;
+        }
+    }
+}
+
 // The finalists of a 12-athlete flight, 8 to the final, when the 8th and
 // 9th best share their best mark and differ on the next.
 struct RankingFinalCut : testing::Test {
