@@ -264,19 +264,67 @@ TEST_F(DataFile, CombinedFinalWritesOnlyTheAthletesItHolds) {
     EXPECT_EQ(f.m_orderList.GetSize(), 3);
 }
 
-TEST_F(DataFile, CountsBeyondTheModelAreDamage) {
+// A file with more athletes in a flight, rounds in an event or flights in a
+// round than the model holds (an older program wrote it, or it was put
+// together by hand): the first that fit are kept, the rest is read past,
+// the user is told once, and the events after it load whole. The file as
+// it was is kept before the first save, which writes what was kept.
+TEST_F(DataFile, CountsBeyondTheModelKeepWhatFitsAndReadOn) {
     CTarsionDoc doc;
     MeetBuilder b(doc);
-    b.Event(1, "Whole").Athlete("1", "A").Event(2, "Too many");
-    CTSFlight& f = b.CurrentFlight();
-    for (int i = 0; i < MaxAthletes + 1; ++i) f.m_athletes.Add(CAthlete(&f));  // past what AddAthlete allows
+    b.Event(1, "Whole").Athlete("1", "A");
+    b.Event(2, "Athletes");
+    CTSFlight& crowded = b.CurrentFlight();
+    for (int i = 0; i < MaxAthletes + 45; ++i) {  // past what AddAthlete allows
+        crowded.m_athletes.Add(CAthlete(&crowded));
+        crowded.m_athletes[i].m_strID = FromUtf8(std::to_string(i));
+        crowded.m_athletes[i].m_marks.Add(CMark());
+    }
+    crowded.m_vertical.m_nGroupSize = 3;
+    for (short a : {280, 281, 282}) crowded.m_vertical.InsertNode(a, true, true);  // a ring past the kept
+    b.Event(3, "Rounds");
+    for (int r = 2; r <= MaxRounds + 3; ++r) {  // past what AddRound allows
+        CTSRound round(&b.EventRec(), r);
+        round.AddFlight(1);
+        b.EventRec().m_rounds.Add(round);
+    }
+    b.Event(4, "Flights");
+    for (int f = 2; f <= MaxFlights + 2; ++f) b.Round().m_flights.Add(CTSFlight(&b.Round(), f));
+    b.Event(5, "After").Athlete("5", "E", "", "", {7.0});
     ASSERT_TRUE(doc.SaveDataFile());
+    const std::string stored = ReadBytes(m_folders.DataFile());
+
     CTarsionDoc back;
     EXPECT_FALSE(back.LoadDataFile());
-    ASSERT_EQ(back.m_events.GetSize(), 1);
-    EXPECT_EQ(back.m_events[0].m_strName, u"Whole");
-    EXPECT_EQ(m_sink.Count("\\Strings\\Alerts\\ErrorLoadingDat"), 1);
+    EXPECT_EQ(m_sink.m_keys, std::vector<std::string>{"\\Strings\\Alerts\\TooMuchData"});
+    ASSERT_EQ(back.m_events.GetSize(), 5);
+    const CTSFlight& kept = back.m_events[1].m_rounds[0].m_flights[0];
+    ASSERT_EQ(kept.m_athletes.GetSize(), MaxAthletes);
+    EXPECT_EQ(kept.m_athletes[MaxAthletes - 1].m_strID, FromUtf8(std::to_string(MaxAthletes - 1)));
+    EXPECT_TRUE(kept.m_vertical.RingAthletes().IsEmpty());
+    ASSERT_EQ(back.m_events[2].GetRoundCount(), MaxRounds);
+    EXPECT_EQ(back.m_events[2].m_rounds[MaxRounds - 1].m_nNumber, MaxRounds);
+    ASSERT_EQ(back.m_events[3].m_rounds[0].GetFlightCount(), MaxFlights);
+    EXPECT_EQ(back.m_events[3].m_rounds[0].m_flights[MaxFlights - 1].m_nNumber, MaxFlights);
+    EXPECT_TRUE(back.m_events[4].SameRecord(doc.m_events[4]));
+    EXPECT_TRUE(back.m_events[0].SameRecord(doc.m_events[0]));
+    EXPECT_EQ(back.GetDamagedDataFile(), m_folders.DataFile());
 
+    // The save writes what was kept, and keeps the file as it was.
+    ASSERT_TRUE(back.SaveDataFile());
+    std::vector<fs::path> copies;
+    for (const auto& entry : fs::directory_iterator(m_folders.Data()))
+        if (entry.path().filename().string().rfind("Tarsion-damaged-", 0) == 0) copies.push_back(entry.path());
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(ReadBytes(copies[0]), stored);
+    m_sink.m_keys.clear();
+    CTarsionDoc again;
+    EXPECT_TRUE(again.LoadDataFile());
+    EXPECT_TRUE(m_sink.m_keys.empty());
+    EXPECT_TRUE(SameMeet(again, back));
+}
+
+TEST_F(DataFile, LengthsBeyondTheFileAskForNothing) {
     // A string or list length far beyond the file asks for nothing.
     std::string bytes = MinimalFile();
     const size_t name = bytes.find(std::string("\x04\x00\x01\x10\x02\x00\x00\x00", 8));
