@@ -56,6 +56,10 @@ void NoteLeftOut() {
     if (tLoadNotes) tLoadNotes->leftOut = true;
 }
 
+void NoteRepaired() {
+    if (tLoadNotes) tLoadNotes->repaired = true;
+}
+
 // Installs the notes of one load for as long as it lives.
 class LoadNotesScope {
 public:
@@ -518,6 +522,18 @@ void CTSRound::Load(CFileEx& file, bool merge) {
         } else {
             CTSFlight leftOut;
             leftOut.Load(file);
+        }
+    }
+    // In a vertical round an athlete has one record per bar height of the
+    // flight: records past the heights name no height and are cut.
+    if (IsVerticalEvent(m_nType)) {
+        for (CTSFlight& flight : m_flights) {
+            const int heights = flight.m_vertical.m_heights.GetSize();
+            for (CAthlete& athlete : flight.m_athletes)
+                if (athlete.m_marks.GetSize() > heights) {
+                    athlete.m_marks.SetSize(heights);
+                    NoteRepaired();
+                }
         }
     }
     Relink();

@@ -9,6 +9,7 @@
 
 #include "Fixture.h"
 #include "foundation/FileEx.h"
+#include "model/Ranking.h"
 
 namespace fs = std::filesystem;
 
@@ -333,6 +334,94 @@ TEST_F(DataFile, LengthsBeyondTheFileAskForNothing) {
     CTarsionDoc huge;
     Load(huge, bytes);
     EXPECT_EQ(huge.m_events.GetSize(), 0);
+}
+
+namespace {
+
+// What the screens do with a loaded meet, for every flight: the order of
+// the athlete list, the standings, who is up and the results text.
+void UseEveryFlight(CTarsionDoc& doc) {
+    for (int e = 0; e < doc.m_events.GetSize(); ++e)
+        for (int r = 0; r < doc.m_events[e].GetRoundCount(); ++r)
+            for (int f = 0; f < doc.m_events[e].m_rounds[r].GetFlightCount(); ++f) {
+                CTSRound& round = doc.m_events[e].m_rounds[r];
+                CTSFlight& flight = round.m_flights[f];
+                const int n = flight.GetAthleteCount(ViewAll);
+                doc.m_orderList.SetSize(n);
+                flight.BuildAthleteRefs(doc.m_orderList, round.m_nType, n, true, ViewAll, &doc, e, r, f, true);
+                CSortedArray<int> refs = doc.m_orderList;
+                ComputeStandings(refs, refs.GetSize(), RankFlight, round.m_nType, false, &doc, e, r, f);
+                doc.m_bRecomputeUp = 1;
+                if (IsVerticalEvent(round.m_nType))
+                    doc.ComputeUpVertical(-1, n, e, r, f);
+                else
+                    doc.ComputeUpHorizontal(-1, n, e, r, f);
+                CString command, text;
+                doc.BuildResultsMessage(e, r, f, command, text, nullptr);
+            }
+}
+
+}  // namespace
+
+// Records a meet cannot use, from a damaged file or an older program: the
+// load puts them right, tells the user once and keeps the file as it was;
+// every screen can then work with every flight, and the next save writes
+// the meet as it was put right.
+TEST_F(DataFile, RecordsTheMeetCannotUseArePutRightAtLoad) {
+    const struct {
+        const char* name;
+        void (*damage)(CTarsionDoc&);
+        void (*check)(const CTarsionDoc&);
+    } cases[] = {
+        {"vertical records past the bar heights",
+         [](CTarsionDoc& doc) {
+             MeetBuilder(doc).Event(7, "HJ", EventTypeHighJump).Heights({2.00, 2.05})
+                 .Jumper("1", "Ash", "", "", {"O", "XO", "O", "XXX"})
+                 .Jumper("2", "Bay", "", "", {"O"});
+         },
+         [](const CTarsionDoc& doc) {
+             const CTSFlight& f = doc.m_events[0].m_rounds[0].m_flights[0];
+             EXPECT_EQ(f.m_athletes[0].m_marks.GetSize(), 2);
+             EXPECT_EQ(f.m_athletes[0].m_marks[1].m_nAttempts[1], AttemptMake);
+             EXPECT_EQ(f.m_athletes[1].m_marks.GetSize(), 1);
+         }},
+        {"vertical records without any bar height",
+         [](CTarsionDoc& doc) {
+             MeetBuilder(doc).Event(7, "PV", EventTypePoleVault).Jumper("1", "Ash", "", "", {"O", "O"});
+         },
+         [](const CTarsionDoc& doc) {
+             EXPECT_TRUE(doc.m_events[0].m_rounds[0].m_flights[0].m_athletes[0].m_marks.IsEmpty());
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_sink.m_keys.clear();
+        CTarsionDoc doc;
+        c.damage(doc);
+        ASSERT_TRUE(doc.SaveDataFile());
+        const std::string stored = ReadBytes(m_folders.DataFile());
+        CTarsionDoc back;
+        EXPECT_FALSE(back.LoadDataFile());
+        EXPECT_EQ(m_sink.m_keys, std::vector<std::string>{"\\Strings\\Alerts\\ErrorLoadingDat"});
+        EXPECT_EQ(back.GetDamagedDataFile(), m_folders.DataFile());
+        c.check(back);
+        ASSERT_NO_THROW(UseEveryFlight(back));
+
+        ASSERT_TRUE(back.SaveDataFile());
+        int copies = 0;
+        for (const auto& entry : fs::directory_iterator(m_folders.Data()))
+            if (entry.path().filename().string().rfind("Tarsion-damaged-", 0) == 0) {
+                EXPECT_EQ(ReadBytes(entry.path()), stored);
+                fs::remove(entry.path());
+                ++copies;
+            }
+        EXPECT_EQ(copies, 1);
+        m_sink.m_keys.clear();
+        CTarsionDoc again;
+        EXPECT_TRUE(again.LoadDataFile());
+        EXPECT_TRUE(m_sink.m_keys.empty());
+        c.check(again);
+    }
 }
 
 TEST_F(DataFile, DamagedFileIsReportedAndKeptBeforeItIsReplaced) {
