@@ -478,6 +478,12 @@ void CTSFlight::Load(CFileEx& file) {
     m_orderList.RemoveAll();
     m_orderList.SetSize(order);
     for (int32_t i = 0; i < order; ++i) m_orderList[i] = ReadInt(file);
+    // A combined final holds a record for every finalist of its list; the
+    // finalists the file has no record for are no longer in it.
+    if (IsCombinedFinal() && m_orderList.GetSize() > m_athletes.GetSize()) {
+        m_orderList.SetSize(m_athletes.GetSize());
+        NoteRepaired();
+    }
     file.ReadUInt8(&m_bQualifyingMark);
     m_qualifyingMark.Load(file);
     m_nQualifiersWanted = ReadInt(file);

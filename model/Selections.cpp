@@ -34,7 +34,9 @@ void CTSFlight::BuildAthleteRefs(CSortedArray<int>& refs, uint32_t eventType, in
                                  CTarsionDoc* doc, int event, int round, int flight, bool reorder) {
     if (n < 1) return;
     int count = 0;
-    for (int i = 0; i < n; ++i) {
+    // Only athletes the flight holds (a combined final's list may name more).
+    const int held = std::min(n, m_athletes.GetSize());
+    for (int i = 0; i < held; ++i) {
         const CAthlete& athlete = m_athletes.GetAt(i);
         if (kind == ViewAll || PassesFilter(athlete, kind)) refs.ElementAt(count++) = MakeRef(event, round, flight, i);
     }

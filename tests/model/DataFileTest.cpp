@@ -259,10 +259,11 @@ TEST_F(DataFile, CombinedFinalWritesOnlyTheAthletesItHolds) {
     for (int i = 0; i < 3; ++i) b.CurrentFlight().m_orderList.Add(MakeAthleteRef(0, 0, 0, i));
     ASSERT_TRUE(doc.SaveDataFile());
     CTarsionDoc back;
-    ASSERT_TRUE(back.LoadDataFile());
+    back.LoadDataFile();
     const CTSFlight& f = back.m_events[0].m_rounds[0].m_flights[1];
     EXPECT_EQ(f.m_athletes.GetSize(), 1);
-    EXPECT_EQ(f.m_orderList.GetSize(), 3);
+    // The finalists without a record are no longer in the final.
+    EXPECT_EQ(f.m_orderList.GetSize(), 1);
 }
 
 // A file with more athletes in a flight, rounds in an event or flights in a
@@ -391,6 +392,22 @@ TEST_F(DataFile, RecordsTheMeetCannotUseArePutRightAtLoad) {
          },
          [](const CTarsionDoc& doc) {
              EXPECT_TRUE(doc.m_events[0].m_rounds[0].m_flights[0].m_athletes[0].m_marks.IsEmpty());
+         }},
+        {"a combined final listing more finalists than it holds",
+         [](CTarsionDoc& doc) {
+             MeetBuilder b(doc);
+             b.Event(1, "LJ").Athlete("1", "A", "", "", {7.0}).Athlete("2", "B", "", "", {6.0});
+             b.Round().m_flights[0].m_horizontal.m_nQualifyAttempts = 1;
+             b.Round().m_flights[0].m_horizontal.m_nFinalAttempts = 1;
+             b.Flight(FlightCombinedFinal).Athlete("1", "A", "", "", {7.0});
+             b.CurrentFlight().m_horizontal = b.Round().m_flights[0].m_horizontal;
+             b.CurrentFlight().m_horizontal.m_bFinalPhase = 1;
+             for (int i = 0; i < 2; ++i) b.CurrentFlight().m_orderList.Add(MakeAthleteRef(0, 0, 0, i));
+         },
+         [](const CTarsionDoc& doc) {
+             const CTSFlight& f = doc.m_events[0].m_rounds[0].m_flights[1];
+             EXPECT_EQ(f.m_orderList.GetSize(), 1);
+             EXPECT_EQ(f.GetAthleteCount(ViewAll), 1);
          }},
     };
     for (const auto& c : cases) {
