@@ -2,6 +2,7 @@
 // in a fixed order, little-endian, and reads them back in the same order.
 // Counts read from the file are checked against the bytes left and the
 // model's limits before anything is made from them.
+#include <algorithm>
 #include <bit>
 #include <ctime>
 #include <system_error>
@@ -343,6 +344,14 @@ void CHorizontalEvent::Load(CFileEx& file) {
     file.ReadUInt8(&m_bFinalPhase);
     m_nFinalAttempts = ReadInt(file);
     file.ReadDouble(&m_dCircleRadius);
+    // Attempt counts the set-up cannot give are held to its range.
+    const int qualify = std::clamp(m_nQualifyAttempts, 0, MaxAttempts);
+    const int final = std::clamp(m_nFinalAttempts, 0, MaxAttempts - qualify);
+    if (qualify != m_nQualifyAttempts || final != m_nFinalAttempts) {
+        m_nQualifyAttempts = qualify;
+        m_nFinalAttempts = final;
+        NoteRepaired();
+    }
     if (tag == TagHorizontalLegacyTexts) {
         const int32_t n = ReadCount(file, StringRecordMin);
         m_legacyTexts.RemoveAll();

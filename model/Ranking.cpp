@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <string_view>
 #include <unordered_map>
@@ -457,7 +458,8 @@ int KeepFinalCandidates(CSortedArray<int>& refs, int count, CTarsionDoc& doc, co
 
     const CHorizontalEvent& h = flight.m_horizontal;
     const int qualify = h.m_nQualifyAttempts;
-    const int allAttempts = (h.m_bFinalPhase || qualify == 0) ? qualify + h.m_nFinalAttempts : qualify;
+    const int allAttempts =
+        (h.m_bFinalPhase || qualify == 0) ? static_cast<int>(std::min<int64_t>(h.AllAttempts(), INT_MAX)) : qualify;
 
     int start = -1;
     bool placed = false;  // the first athlete with a valid best got its place
@@ -569,8 +571,9 @@ void AssignPlaces(CSortedArray<int>& refs, int count, int mode, bool horizontal,
     CTSFlight& flight = FlightAt(doc, event, round, flightIndex);
     const CHorizontalEvent& h = flight.m_horizontal;
     const int qualify = h.m_nQualifyAttempts;
-    const int counted =
-        (qualify == 0 || h.m_bFinalPhase || mode == RankEvent) ? qualify + h.m_nFinalAttempts : qualify;
+    const int counted = (qualify == 0 || h.m_bFinalPhase || mode == RankEvent)
+                            ? static_cast<int>(std::min<int64_t>(h.AllAttempts(), INT_MAX))
+                            : qualify;
     auto compare = horizontal ? CompareHorizontalStandings : CompareVerticalStandings;
 
     // Same persons of the given flight, found by ID (IsSamePerson decides).

@@ -398,8 +398,7 @@ bool CTarsionDoc::ParseResults(CString& text, KExchangeProgress* pDlg, int* pSta
 
     // Athlete lines.
     const Tokens tokens;
-    const int attemptsToFinish =
-        incoming.m_horizontal.m_nQualifyAttempts + incoming.m_horizontal.m_nFinalAttempts;
+    const int64_t attemptsToFinish = incoming.m_horizontal.AllAttempts();
     std::vector<std::u16string_view> fields;  // views into the line
     bool tooMuchShown = false;
     size_t pos = lf + 1;

@@ -409,6 +409,30 @@ TEST_F(DataFile, RecordsTheMeetCannotUseArePutRightAtLoad) {
              EXPECT_EQ(f.m_orderList.GetSize(), 1);
              EXPECT_EQ(f.GetAthleteCount(ViewAll), 1);
          }},
+        {"attempt counts the set-up cannot give",
+         [](CTarsionDoc& doc) {
+             MeetBuilder b(doc);
+             b.Event(3, "Shot", EventTypeShotPut);
+             for (int f = 2; f <= 5; ++f) b.Flight(f);
+             const int counts[5][2] = {{3, INT32_MAX}, {INT32_MAX, INT32_MAX}, {-5, -1}, {7, 0}, {0, 6}};
+             for (int f = 0; f < 5; ++f) {
+                 b.Round().m_flights[f].m_horizontal.m_nQualifyAttempts = counts[f][0];
+                 b.Round().m_flights[f].m_horizontal.m_nFinalAttempts = counts[f][1];
+                 b.Round().m_flights[f].m_horizontal.m_bFinalPhase = 1;
+                 CTSFlight& flight = b.Round().m_flights[f];
+                 const int a = flight.AddAthlete();
+                 flight.m_athletes[a].m_nStatus = StatusCheckedIn;
+                 flight.m_athletes[a].m_strID = u"1";
+             }
+         },
+         [](const CTarsionDoc& doc) {
+             const int kept[5][2] = {{3, 3}, {6, 0}, {0, 0}, {6, 0}, {0, 6}};
+             for (int f = 0; f < 5; ++f) {
+                 const CHorizontalEvent& h = doc.m_events[0].m_rounds[0].m_flights[f].m_horizontal;
+                 EXPECT_EQ(h.m_nQualifyAttempts, kept[f][0]) << f;
+                 EXPECT_EQ(h.m_nFinalAttempts, kept[f][1]) << f;
+             }
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
