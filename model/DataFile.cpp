@@ -247,6 +247,15 @@ void CMark::Load(CFileEx& file) {
     TakeShot(block, m_control);
     TakeShot(block, m_control2);
     TakeShot(block, m_target);
+    // A mark or wind no measurement gives is none.
+    if (!IsUsableMarkValue(m_dMark)) {
+        m_dMark = MarkEmpty;
+        NoteRepaired();
+    }
+    if (!IsUsableWindValue(m_dWind)) {
+        m_dWind = WindNone;
+        NoteRepaired();
+    }
 }
 
 // ---------------------------------------------------------------- athlete
@@ -409,6 +418,18 @@ void CVerticalEvent::Load(CFileEx& file, int16_t temporaryUp, int athleteCount) 
         file.ReadDouble(&h);
         m_heights.Add(h);
     }
+    // Heights no bar is set at are none (a height keeps its place, so the
+    // athletes' records stay with theirs).
+    for (double* value : {&m_dStartHeight, &m_dEndHeight, &m_dInterval})
+        if (!IsUsableMarkValue(*value)) {
+            *value = 0.0;
+            NoteRepaired();
+        }
+    for (double& h : m_heights)
+        if (!IsUsableMarkValue(h)) {
+            h = 0.0;
+            NoteRepaired();
+        }
     // The ring entries follow whatever the group size.
     if (ringCount < 0) throw KX(KErrorShortRead);
     if (!file.HasBytesLeft(static_cast<uint64_t>(ringCount) * 2)) throw KX(KErrorShortRead);

@@ -187,7 +187,13 @@ int HeightIndexOf(const CAthlete& athlete) {
 
 int CurrentRulebook() { return StoreInt(u"\\General\\Rulebook", RulebookNCAA); }
 
-double CutToCentimetres(double value) { return static_cast<int>((value + 0.000005) * 100) * 0.01; }
+double CutToCentimetres(double value) {
+    const double hundredths = (value + 0.000005) * 100;
+    // A value no field holds (or no number) has no whole number of
+    // centimetres: it stays as it is.
+    if (!(std::fabs(hundredths) < static_cast<double>(INT_MAX))) return value;
+    return static_cast<int>(hundredths) * 0.01;
+}
 
 double TruncateToZero(double x) { return x > 0 ? std::floor(x) : std::ceil(x); }
 

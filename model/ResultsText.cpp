@@ -61,11 +61,12 @@ struct Tokens {
 constexpr const char16_t* RetiredToken = u"r";
 
 // A bar height as it is received: metres, or feet and inches split at the
-// first '-' (else the first apostrophe). False when it is no height.
+// first '-' (else the first apostrophe). False when it is no height (no
+// number, or one beyond any bar).
 bool ReadBarHeight(const CString& field, int system, double* out) {
     if (system == MeasureMetric) {
         CStringEx s(field);
-        return s.ToDouble(out);
+        return s.ToDouble(out) && IsUsableMarkValue(*out);
     }
     size_t split = field.find(u'-');
     if (split == CString::npos) split = field.find(u'\'');
@@ -77,7 +78,7 @@ bool ReadBarHeight(const CString& field, int system, double* out) {
     }
     if (!inchesText.ToDouble(&inches)) return false;
     *out = feet * 12.0 + inches;
-    return true;
+    return IsUsableMarkValue(*out);
 }
 
 bool StoreBool(std::u16string_view path, bool otherwise) {

@@ -5,6 +5,7 @@
 
 #include <csignal>
 #include <cstring>
+#include <limits>
 #include <random>
 
 #include "Fixture.h"
@@ -432,6 +433,41 @@ TEST_F(DataFile, RecordsTheMeetCannotUseArePutRightAtLoad) {
                  EXPECT_EQ(h.m_nQualifyAttempts, kept[f][0]) << f;
                  EXPECT_EQ(h.m_nFinalAttempts, kept[f][1]) << f;
              }
+         }},
+        {"marks, winds and heights no measurement gives",
+         [](CTarsionDoc& doc) {
+             const double nan = std::numeric_limits<double>::quiet_NaN();
+             const double inf = std::numeric_limits<double>::infinity();
+             MeetBuilder b(doc);
+             b.Event(1, "LJ").Athlete("1", "A", "", "", {1e10, nan, 7.25, -inf, -1e10});
+             CAthlete& a = b.LastAthlete();
+             a.m_marks[2].m_dWind = nan;
+             a.m_marks[3].m_dWind = 1e300;
+             a.m_marks[4].m_dWind = 1.5;
+             b.CurrentFlight().m_bQualifyingMark = 1;
+             b.CurrentFlight().m_qualifyingMark.m_dMark = inf;
+             b.Event(2, "HJ", EventTypeHighJump).Heights({1.80, nan, 1e10, 1.95});
+             b.Jumper("2", "B", "", "", {"O", "O", "O", "XO"});
+             b.CurrentFlight().m_vertical.m_dInterval = nan;
+             b.CurrentFlight().m_vertical.m_dEndHeight = -inf;
+         },
+         [](const CTarsionDoc& doc) {
+             const CTSFlight& lj = doc.m_events[0].m_rounds[0].m_flights[0];
+             const double marks[] = {MarkEmpty, MarkEmpty, 7.25, MarkEmpty, MarkEmpty};
+             const double winds[] = {WindNone, WindNone, WindNone, WindNone, 1.5};
+             for (int i = 0; i < 5; ++i) {
+                 EXPECT_EQ(lj.m_athletes[0].m_marks[i].m_dMark, marks[i]) << i;
+                 EXPECT_EQ(lj.m_athletes[0].m_marks[i].m_dWind, winds[i]) << i;
+             }
+             EXPECT_EQ(lj.m_qualifyingMark.m_dMark, MarkEmpty);
+             const CVerticalEvent& hj = doc.m_events[1].m_rounds[0].m_flights[0].m_vertical;
+             ASSERT_EQ(hj.m_heights.GetSize(), 4);
+             EXPECT_EQ(hj.m_heights[1], 0.0);
+             EXPECT_EQ(hj.m_heights[2], 0.0);
+             EXPECT_EQ(hj.m_heights[3], 1.95);
+             EXPECT_EQ(hj.m_dInterval, 0.0);
+             EXPECT_EQ(hj.m_dEndHeight, 0.0);
+             EXPECT_EQ(doc.m_events[1].m_rounds[0].m_flights[0].m_athletes[0].m_marks.GetSize(), 4);
          }},
     };
     for (const auto& c : cases) {

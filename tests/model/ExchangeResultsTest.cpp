@@ -253,6 +253,30 @@ TEST_F(ResultsTest, BadHeadersAndLinesLeaveTheMeetConsistent) {
     EXPECT_DOUBLE_EQ(a.m_marks[1].m_dWind, 1.5);
 }
 
+// Marks and bar heights no field has: a mark is taken as not measured (its
+// attempt keeps its place), a height refuses the text.
+TEST_F(ResultsTest, MarksAndHeightsBeyondAnyFieldAreNotTaken) {
+    const std::string endless(400, '9');
+    ASSERT_TRUE(Read(("HDR,6,1,1,LJ,Metric\n1,1,1,1,A,B,C,10000000000,+1.0,7.10,+1000.0,F,-0.0," + endless +
+                      ",+0.5\n")
+                         .c_str()));
+    const CAthlete& a = Find(6, 1, 1)->m_athletes[0];
+    ASSERT_EQ(a.m_marks.GetSize(), 4);
+    EXPECT_EQ(a.m_marks[0].m_dMark, MarkEmpty);
+    EXPECT_DOUBLE_EQ(a.m_marks[0].m_dWind, 1.0);
+    EXPECT_DOUBLE_EQ(a.m_marks[1].m_dMark, 7.10);
+    EXPECT_DOUBLE_EQ(a.m_marks[1].m_dWind, 1.0);  // no reading: the wind before it
+    EXPECT_EQ(a.m_marks[2].m_dMark, MarkFoul);
+    EXPECT_EQ(a.m_marks[3].m_dMark, MarkEmpty);
+    for (const char* heights : {"SH,2.00,20000,EH", "SH,2.00,1000000000,EH"}) {
+        EXPECT_FALSE(Read((std::string("HDR,7,1,1,HJ,Metric,") + heights + "\n1,1,1,1,A,B,C,O,O\n").c_str()))
+            << heights;
+        EXPECT_EQ(Find(7, 1, 1), nullptr) << heights;
+    }
+    EXPECT_FALSE(Read(("HDR,8,1,1,PV,English,SH,15-06," + endless + "-00,EH\n1,1,1,1,A,B,C,O\n").c_str()));
+    EXPECT_EQ(Find(8, 1, 1), nullptr);
+}
+
 TEST_F(ResultsTest, LoadedFlightsGoBackWithTheirHeader) {
     MeetBuilder b(doc);
     b.Event(101, "Long Jump", EventTypeLongJump);

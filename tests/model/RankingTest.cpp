@@ -3,6 +3,8 @@
 // each rulebook, the small field, and jump-off results.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -396,6 +398,24 @@ TEST(RankingOrder, SameOrderAsTheComparators) {
             for (int i = 0; i < 60; ++i) ASSERT_EQ(ranked[i], direct[i]) << type << " " << mode << " " << i;
         }
     }
+}
+
+// Values no field holds (a damaged record in memory) are not cut to
+// centimetres: no integer could hold their centimetres.
+TEST(RankingNumbers, MarksBeyondAnyFieldAreNotCut) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_EQ(CutToCentimetres(1e10), 1e10);
+    EXPECT_EQ(CutToCentimetres(-1e10), -1e10);
+    EXPECT_TRUE(std::isnan(CutToCentimetres(nan)));
+    EXPECT_DOUBLE_EQ(CutToCentimetres(7.129), 7.12);
+    EXPECT_DOUBLE_EQ(CutToCentimetres(21474836.46), 21474836.46);
+    // The value the centimetres are cut from is the value compared.
+    OrderMeet m(EventTypeLongJump, 3);
+    m.Flight().m_horizontal.m_nFinalAttempts = 1;
+    m.Marks(0, {7.10});
+    m.Marks(1, {1e10});
+    m.Marks(2, {6.90});
+    EXPECT_EQ(Places(m, RankEvent), (std::vector<int>{2, 1, 3}));
 }
 
 TEST(RankingNumbers, TruncateAndRound) {
