@@ -3,6 +3,7 @@
 // line per athlete with the marks. The text received carries one extra
 // leading field, the results header, which the flight keeps and puts back
 // in front when it is sent again.
+#include <algorithm>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -400,8 +401,18 @@ bool CTarsionDoc::ParseResults(CString& text, KExchangeProgress* pDlg, int* pSta
     // Athlete lines.
     const Tokens tokens;
     const int64_t attemptsToFinish = incoming.m_horizontal.AllAttempts();
+    // The records an athlete can have: one per bar height, or one per
+    // attempt of the flight (as many as the set-up gives when the flight
+    // has none set up); what a line holds beyond them is not taken.
+    const int64_t attempts = attemptsToFinish > 0 && attemptsToFinish < MaxAttempts ? attemptsToFinish : MaxAttempts;
+    const int recordsWanted =
+        vertical ? incoming.m_vertical.m_heights.GetSize() : static_cast<int>(attempts);
     std::vector<std::u16string_view> fields;  // views into the line
     bool tooMuchShown = false;
+    auto tooMuch = [&] {
+        if (!tooMuchShown) ShowStoreMessage(u"\\Strings\\Alerts\\TooMuchData", MB_OK | MB_ICONWARNING);
+        tooMuchShown = true;
+    };
     size_t pos = lf + 1;
     CString stripped;  // a line that held a CR inside it, without its CRs
     std::u16string_view line;
@@ -413,8 +424,7 @@ bool CTarsionDoc::ParseResults(CString& text, KExchangeProgress* pDlg, int* pSta
         for (std::u16string_view& field : fields) field = TrimmedView(field);
         const int a = incoming.AddAthlete();
         if (a < 0) {
-            if (!tooMuchShown) ShowStoreMessage(u"\\Strings\\Alerts\\TooMuchData", MB_OK | MB_ICONWARNING);
-            tooMuchShown = true;
+            tooMuch();
         } else {
             auto field = [&](size_t i) {
                 return i < fields.size() ? fields[i] : std::u16string_view();
@@ -433,17 +443,24 @@ bool CTarsionDoc::ParseResults(CString& text, KExchangeProgress* pDlg, int* pSta
                 athlete.m_nStatus = StatusCheckedIn;
                 bool retired = false;
                 // The records are made in place: room for as many as the
-                // fields can give (one per field, or per pair of fields), and
-                // what was not used is dropped at the end.
+                // fields can give (one per field, or per pair of fields) up
+                // to the records wanted, and what was not used is dropped at
+                // the end. A field with something in it past the records
+                // wanted is refused; empty ones there are nothing.
                 CArrayEx<CMark>& marks = athlete.m_marks;
                 const size_t markFields = fields.size() - 7;
-                marks.SetSize(static_cast<int>(vertical ? markFields : (markFields + 1) / 2));
+                const size_t room = vertical ? markFields : (markFields + 1) / 2;
+                marks.SetSize(static_cast<int>(std::min(room, static_cast<size_t>(recordsWanted))));
                 int made = 0;
                 if (vertical) {
                     // One record per field, so that record k stays with bar height k.
                     for (size_t i = 7; i < fields.size(); ++i) {
                         if (fields[i] == RetiredToken) {
                             retired = true;
+                            continue;
+                        }
+                        if (made >= recordsWanted) {
+                            if (!fields[i].empty()) tooMuch();
                             continue;
                         }
                         CMark& mark = marks[made++];
@@ -467,6 +484,11 @@ bool CTarsionDoc::ParseResults(CString& text, KExchangeProgress* pDlg, int* pSta
                         if (fields[i] == RetiredToken) {
                             retired = true;
                             ++i;
+                            continue;
+                        }
+                        if (made >= recordsWanted) {
+                            if (!fields[i].empty() || (i + 1 < fields.size() && !fields[i + 1].empty())) tooMuch();
+                            i += 2;
                             continue;
                         }
                         CMark& mark = marks[made++];
