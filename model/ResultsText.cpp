@@ -281,6 +281,14 @@ bool CTarsionDoc::ParseResults(CString& text, KExchangeProgress* pDlg, int* pSta
     auto setStatus = [&](int status) {
         if (pStatus) *pStatus = status;
     };
+    // A text refused with a message: the exchange waits while it is shown,
+    // and then knows the results were not taken.
+    auto refuse = [&](const char16_t* key) {
+        setStatus(ReplyBusy);
+        ShowStoreMessage(key, MB_OK | MB_ICONWARNING);
+        setStatus(ReplyDeclined);
+        return false;
+    };
     auto progress = [&](size_t done) {
         if (pDlg && length > 0) {
             pDlg->SetProgress(static_cast<int>(static_cast<double>(done) / static_cast<double>(length) * 100.0));
@@ -314,8 +322,12 @@ bool CTarsionDoc::ParseResults(CString& text, KExchangeProgress* pDlg, int* pSta
         if (!g.ToLong(&flightNumber, 10)) flightNumber = 1;
     }
     if (pResultFlight) *pResultFlight = static_cast<int>(flightNumber);
-    // A combined final or a jump-off is made on this computer only.
-    if (IsReservedFlightNumber(flightNumber)) return false;
+    // A combined final or a jump-off is made on this computer only: its
+    // results are refused as those of a flight made here are.
+    if (IsReservedFlightNumber(flightNumber)) {
+        setStatus(ReplyCantOverwrite);
+        return false;
+    }
 
     // Where the flight goes. Nothing changes in the meet until every check
     // that can refuse the text has passed.
@@ -336,10 +348,8 @@ bool CTarsionDoc::ParseResults(CString& text, KExchangeProgress* pDlg, int* pSta
         return false;
     }
     if ((newEvent && m_events.GetSize() >= MaxEvents) || (newRound && m_events[e].m_rounds.GetSize() >= MaxRounds) ||
-        (!newEvent && !newRound && !replacing && m_events[e].m_rounds[r].m_flights.GetSize() >= MaxFlights)) {
-        ShowStoreMessage(u"\\Strings\\Alerts\\TooMuchData", MB_OK | MB_ICONWARNING);
-        return false;
-    }
+        (!newEvent && !newRound && !replacing && m_events[e].m_rounds[r].m_flights.GetSize() >= MaxFlights))
+        return refuse(u"\\Strings\\Alerts\\TooMuchData");
 
     // The round's type: that of the existing round, of the event's first
     // round for a new round, or from the header for a new event.
@@ -379,7 +389,7 @@ bool CTarsionDoc::ParseResults(CString& text, KExchangeProgress* pDlg, int* pSta
         if (EqualsNoCase(headerField(6), u"SH")) {
             for (size_t i = 7; i < header.size() && !EqualsNoCase(header[i], u"EH"); ++i) {
                 double height = 0.0;
-                if (!ReadBarHeight(header[i], system, &height)) return false;  // no height: the text is refused
+                if (!ReadBarHeight(header[i], system, &height)) return refuse(u"\\Strings\\Alerts\\BadBarHeight");
                 incoming.m_vertical.m_heights.Add(height);
             }
         }
@@ -531,13 +541,13 @@ bool CTarsionDoc::ParseResults(CString& text, KExchangeProgress* pDlg, int* pSta
     // Into the meet.
     if (newEvent) {
         e = AddEvent(wanted.m_nEvent, wanted.m_nRound, wanted.m_nFlight);
-        if (e < 0) return false;
+        if (e < 0) return refuse(u"\\Strings\\Alerts\\TooMuchData");
         r = 0;
         f = 0;
         m_events[e].m_rounds[r].m_nType = type;
     } else if (newRound) {
         r = m_events[e].AddRound(wanted.m_nRound, wanted.m_nFlight);
-        if (r < 0) return false;
+        if (r < 0) return refuse(u"\\Strings\\Alerts\\TooMuchData");
         FixAthleteRefsAfterInsert(e, r, -1);
         f = 0;
         m_events[e].m_rounds[r].m_nType = type;
@@ -548,7 +558,7 @@ bool CTarsionDoc::ParseResults(CString& text, KExchangeProgress* pDlg, int* pSta
             if (firstIndex > f) --firstIndex;
         }
         f = rd.AddFlight(wanted.m_nFlight);
-        if (f < 0) return false;
+        if (f < 0) return refuse(u"\\Strings\\Alerts\\TooMuchData");
         if (firstIndex >= f) ++firstIndex;
         if (firstIndex >= 0) rd.m_flights[firstIndex].m_horizontal.m_bSharedSetup = 1;
         if (replacing) DropReferencesInto(e, r, f);

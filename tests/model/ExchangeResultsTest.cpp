@@ -334,6 +334,43 @@ TEST_F(ResultsTest, RecordsBeyondTheHeightsOrAttemptsAreNotTaken) {
     EXPECT_LT(text.size(), 200u);
 }
 
+// A refused text never reads as taken: the status says so, and the user
+// hears why (from the parser, or from the transfer window for the results
+// of a flight only this computer makes), while the exchange waits.
+TEST_F(ResultsTest, RefusedTextsSayWhyAndAreNotTaken) {
+    MeetBuilder b(doc);
+    b.Event(40, "Full", EventTypeLongJump);
+    for (int r = 2; r <= MaxRounds; ++r) b.NewRound(r);
+    const struct {
+        const char* text;
+        int status;
+        const char* told;  // by the parser; none when the window tells
+    } cases[] = {
+        {"H,5,1,8192,Final,Metric\n1,2,3,4,A,B,C,7.00\n", ReplyCantOverwrite, nullptr},
+        {"H,5,1,16385,Jump,Metric\n1,2,3,4,A,B,C,O\n", ReplyCantOverwrite, nullptr},
+        {"H,5,1,9999,Other,Metric\n1,2,3,4,A,B,C,7.00\n", ReplyCantOverwrite, nullptr},
+        {"H,10,1,1,PV,English,SH,15-06,high,EH\n1,1,1,1,A,B,C,O\n", ReplyDeclined, "BadBarHeight"},
+        {"H,11,1,1,HJ,Metric,SH,2.00,,2.10,EH\n1,1,1,1,A,B,C,O\n", ReplyDeclined, "BadBarHeight"},
+        {"H,40,17,1,Full,Metric\n1,1,1,1,A,B,C,7.00\n", ReplyDeclined, "TooMuchData"},
+    };
+    sink.statusSeen = &status;
+    for (const auto& c : cases) {
+        sink.keys.clear();
+        sink.statusWhileAsked.clear();
+        status = ReplyOk;
+        EXPECT_FALSE(Read(c.text)) << c.text;
+        EXPECT_EQ(status, c.status) << c.text;
+        if (c.told) {
+            EXPECT_EQ(sink.keys, std::vector<std::string>{std::string("\\Strings\\Alerts\\") + c.told}) << c.text;
+            EXPECT_EQ(sink.statusWhileAsked, std::vector<int>{ReplyBusy}) << c.text;
+        } else {
+            EXPECT_TRUE(sink.keys.empty()) << c.text;
+        }
+        ASSERT_EQ(doc.m_events.GetSize(), 1) << c.text;
+        EXPECT_EQ(doc.m_events[0].GetRoundCount(), MaxRounds) << c.text;
+    }
+}
+
 TEST_F(ResultsTest, LoadedFlightsGoBackWithTheirHeader) {
     MeetBuilder b(doc);
     b.Event(101, "Long Jump", EventTypeLongJump);
