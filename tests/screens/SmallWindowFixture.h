@@ -15,7 +15,7 @@
 #include "foundation/Registry.h"
 #include "model/TarsionDoc.h"
 #include "platform/Backend.h"
-#include "platform/Driver.h"
+#include "platform/TestDriver.h"
 #include "resources/Defaults.h"
 #include "shell/MessageBoxDlg.h"
 
