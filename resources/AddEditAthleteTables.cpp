@@ -1,5 +1,6 @@
 // The template of the window that adds an athlete to a flight by hand or
-// edits an athlete's ID, names and affiliation.
+// edits an athlete's ID, names and affiliation, and the texts of its
+// labels and buttons by key.
 #include "resources/SmallWindowIds.h"
 #include "resources/Templates.h"
 
@@ -29,6 +30,20 @@ const bool registered = [] {
         {},
         {},
         {},
+        {
+            {IDD_ADD_EDIT_ATHLETE,
+             0,
+             0,
+             {
+                 {KTextPlace::Caption, 0, u"\\Strings\\Dialogs\\AddAthlete\\Title"},
+                 {KTextPlace::Label, IDC_ATHLETE_ID_LABEL, u"\\Strings\\Dialogs\\AddAthlete\\ID"},
+                 {KTextPlace::Label, IDC_ATHLETE_FIRST_NAME_LABEL, u"\\Strings\\Dialogs\\AddAthlete\\FirstName"},
+                 {KTextPlace::Label, IDC_ATHLETE_LAST_NAME_LABEL, u"\\Strings\\Dialogs\\AddAthlete\\LastName"},
+                 {KTextPlace::Label, IDC_ATHLETE_AFFILIATION_LABEL, u"\\Strings\\Dialogs\\AddAthlete\\Affiliation"},
+                 {KTextPlace::Control, kIdOk, u"\\Strings\\General\\OK"},
+                 {KTextPlace::Control, kIdCancel, u"\\Strings\\General\\Cancel"},
+             }},
+        },
     });
     return true;
 }();

@@ -1,4 +1,4 @@
-// The template of the take-off board picker.
+// The template of the take-off board picker and its texts by key.
 #include "resources/SmallWindowIds.h"
 #include "resources/Templates.h"
 
@@ -20,6 +20,15 @@ const bool registered = [] {
         {},
         {},
         {},
+        {
+            {IDD_SELECT_JUMP_BOARD,
+             0,
+             0,
+             {
+                 {KTextPlace::Caption, 0, u"\\Strings\\Dialogs\\SelectJumpBoard\\Message"},
+                 {KTextPlace::Control, kIdOk, u"\\Strings\\General\\OK"},
+             }},
+        },
     });
     return true;
 }();

@@ -1,6 +1,6 @@
 // Templates of the mark conversion windows: the metric - English table of
 // an event's kind (a list whose rows are asked for when shown) and the
-// conversion utility with its event list.
+// conversion utility with its event list; the texts they take by key.
 #include "resources/SmallWindowIds.h"
 #include "resources/Templates.h"
 
@@ -28,6 +28,10 @@ const bool registered = [] {
         {},
         {},
         {},
+        {
+            {IDD_CONVERSION_TABLE, 0, 0, {{KTextPlace::Caption, 0, u"\\Strings\\Dialogs\\ConversionTable\\Title"}}},
+            {IDD_MARK_CONVERSION_UTILITY, 0, 0, {{KTextPlace::Control, kIdOk, u"\\Strings\\General\\OK"}}},
+        },
     });
     return true;
 }();

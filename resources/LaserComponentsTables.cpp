@@ -1,5 +1,5 @@
 // The template of the window that shows what a laser-measured mark was
-// made of.
+// made of, and its texts by key (the row labels are fixed texts).
 #include "resources/SmallWindowIds.h"
 #include "resources/Templates.h"
 
@@ -20,6 +20,15 @@ const bool registered = [] {
         {},
         {},
         {},
+        {
+            {IDD_RANJOR_COMPONENTS,
+             0,
+             0,
+             {
+                 {KTextPlace::Caption, 0, u"\\Strings\\Dialogs\\RanjorComponents\\Title"},
+                 {KTextPlace::Control, kIdOk, u"\\Strings\\General\\OK"},
+             }},
+        },
     });
     return true;
 }();

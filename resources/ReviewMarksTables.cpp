@@ -1,4 +1,5 @@
-// The template of the review of a flight's marks (resizable).
+// The template of the review of a flight's marks (resizable) and the
+// text of its button by key; its title is made with the flight's label.
 #include "resources/SmallWindowIds.h"
 #include "resources/Templates.h"
 
@@ -19,6 +20,9 @@ const bool registered = [] {
         {},
         {},
         {},
+        {
+            {IDD_REVIEW_MARKS, 0, 0, {{KTextPlace::Control, kIdOk, u"\\Strings\\Dialogs\\General\\OK"}}},
+        },
     });
     return true;
 }();

@@ -4,8 +4,10 @@
 
 #include "model/StoreAccess.h"
 #include "model/TarsionDoc.h"
+#include "platform/Texts.h"
 #include "resources/ShellIds.h"
 #include "resources/SmallWindowIds.h"
+#include "shell/Openers.h"
 
 CAddEditAthleteDlg::CAddEditAthleteDlg(CDialog* parent) : CDialog(IDD_ADD_EDIT_ATHLETE, parent) {
     m_editAffiliation.Attach(this, IDC_ATHLETE_AFFILIATION);
@@ -24,16 +26,7 @@ void CAddEditAthleteDlg::DoDataExchange(CDataExchange& dx) {
 }
 
 bool CAddEditAthleteDlg::OnInitDialog() {
-    SetWindowText(LoadText(u"\\Strings\\Dialogs\\AddAthlete\\Title", u"Add/Edit Athlete"));
-    SetDlgItemText(IDC_ATHLETE_ID_LABEL, LoadText(u"\\Strings\\Dialogs\\AddAthlete\\ID", u"ID") + u":");
-    SetDlgItemText(IDC_ATHLETE_FIRST_NAME_LABEL,
-                   LoadText(u"\\Strings\\Dialogs\\AddAthlete\\FirstName", u"First Name") + u":");
-    SetDlgItemText(IDC_ATHLETE_LAST_NAME_LABEL,
-                   LoadText(u"\\Strings\\Dialogs\\AddAthlete\\LastName", u"Last Name") + u":");
-    SetDlgItemText(IDC_ATHLETE_AFFILIATION_LABEL,
-                   LoadText(u"\\Strings\\Dialogs\\AddAthlete\\Affiliation", u"Affiliation") + u":");
-    SetDlgItemText(IDOK, LoadText(u"\\Strings\\General\\OK", u"OK"));
-    SetDlgItemText(IDCANCEL, LoadText(u"\\Strings\\General\\Cancel", u"Cancel"));
+    ApplyTexts(*this);
     SetSmallIcon(IDR_MAINFRAME);
 
     if (m_nAthlete >= 0) {
@@ -119,3 +112,18 @@ void CAddEditAthleteDlg::EditAthlete() {
         target->m_strAffiliation = m_strAffiliation;
     }
 }
+
+namespace {
+
+// Mode 1 edits the request's athlete; mode 0 adds one.
+const bool provided = KOpeners::Provide(KWindow::AddEditAthlete, [](KOpenRequest& request) {
+    CAddEditAthleteDlg dlg(request.parent);
+    dlg.m_pDoc = request.doc;
+    dlg.m_nEvent = request.flight.event;
+    dlg.m_nRound = request.flight.round;
+    dlg.m_nFlight = request.flight.flight;
+    dlg.m_nAthlete = request.mode == 1 ? request.athlete : -1;
+    return dlg.DoModal();
+});
+
+}  // namespace

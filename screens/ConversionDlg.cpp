@@ -1,15 +1,17 @@
 #include "screens/ConversionDlg.h"
 
 #include "model/Mark.h"
+#include "platform/Texts.h"
 #include "resources/ShellIds.h"
 #include "resources/SmallWindowIds.h"
+#include "shell/Openers.h"
 
 CConversionDlg::CConversionDlg(CDialog* parent) : CDialog(IDD_CONVERSION_TABLE, parent) {
     OnNotifyId(IDC_CONVERSION_LIST, LVN_GETDISPINFO, [this](KNotify& n) { OnGetDispInfo(n); });
 }
 
 bool CConversionDlg::OnInitDialog() {
-    SetWindowText(LoadText(u"\\Strings\\Dialogs\\ConversionTable\\Title", u"Metric - English Conversion Table"));
+    ApplyTexts(*this);
     SetSmallIcon(IDR_MAINFRAME);
     const int width = GetItemRect(IDC_CONVERSION_LIST).Width();
     InsertColumn(IDC_CONVERSION_LIST, 0, u"Metric", DT_LEFT, width * 8 / 16);
@@ -35,7 +37,19 @@ void CConversionDlg::OnGetDispInfo(KNotify& notify) {
 CMarkConversionUtilityDlg::CMarkConversionUtilityDlg(CDialog* parent) : CDialog(IDD_MARK_CONVERSION_UTILITY, parent) {}
 
 bool CMarkConversionUtilityDlg::OnInitDialog() {
-    SetDlgItemText(IDOK, LoadText(u"\\Strings\\General\\OK", u"OK"));
+    ApplyTexts(*this);
     SetSmallIcon(IDR_MAINFRAME);
     return true;
 }
+
+namespace {
+
+// The table of the request's flight's event type (the long throws' table
+// without a flight).
+const bool provided = KOpeners::Provide(KWindow::ConversionTable, [](KOpenRequest& request) {
+    CConversionDlg dlg(request.parent);
+    if (request.doc && request.flight.IsIn(*request.doc)) dlg.m_nEventType = request.flight.Type(*request.doc);
+    return dlg.DoModal();
+});
+
+}  // namespace

@@ -4,8 +4,10 @@
 #include "links/Plugins.h"
 #include "model/StoreAccess.h"
 #include "model/TarsionDoc.h"
+#include "platform/Texts.h"
 #include "resources/ShellIds.h"
 #include "resources/SmallWindowIds.h"
+#include "shell/Openers.h"
 
 namespace {
 
@@ -56,8 +58,7 @@ CRanjorMarkComponentsDlg::CRanjorMarkComponentsDlg(CDialog* parent) : CDialog(ID
 }
 
 bool CRanjorMarkComponentsDlg::OnInitDialog() {
-    SetWindowText(LoadText(u"\\Strings\\Dialogs\\RanjorComponents\\Title", u"Ranjor Mark Components"));
-    SetDlgItemText(IDOK, LoadText(u"\\Strings\\General\\OK", u"OK"));
+    ApplyTexts(*this);
     SetSmallIcon(IDR_MAINFRAME);
 
     m_grid.DeleteAllItems();
@@ -127,3 +128,19 @@ bool CRanjorMarkComponentsDlg::OnInitDialog() {
     m_grid.AutoSizeRows();
     return true;
 }
+
+namespace {
+
+// The request's athlete and attempt (0-based) name the mark.
+const bool provided = KOpeners::Provide(KWindow::LaserComponents, [](KOpenRequest& request) {
+    CRanjorMarkComponentsDlg dlg(request.parent);
+    dlg.m_pDoc = request.doc;
+    dlg.m_nEvent = request.flight.event;
+    dlg.m_nRound = request.flight.round;
+    dlg.m_nFlight = request.flight.flight;
+    dlg.m_nAthlete = request.athlete;
+    dlg.m_nAttempt = request.attempt;
+    return dlg.DoModal();
+});
+
+}  // namespace

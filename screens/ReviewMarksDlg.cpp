@@ -5,8 +5,10 @@
 #include "foundation/Format.h"
 #include "model/Ranking.h"
 #include "model/TarsionDoc.h"
+#include "platform/Texts.h"
 #include "resources/ShellIds.h"
 #include "resources/SmallWindowIds.h"
+#include "shell/Openers.h"
 
 namespace {
 
@@ -51,7 +53,7 @@ CReviewMarksDlg::CReviewMarksDlg(CDialog* parent) : CDialog(IDD_REVIEW_MARKS, pa
 }
 
 bool CReviewMarksDlg::OnInitDialog() {
-    SetDlgItemText(IDOK, LoadText(u"\\Strings\\Dialogs\\General\\OK", u"OK"));
+    ApplyTexts(*this);
     const KSize client = GetClientSize();
     m_nClientWidth = client.cx;
     m_nClientHeight = client.cy;
@@ -182,3 +184,16 @@ void CReviewMarksDlg::OnSize(int cx, int cy) {
     m_nClientWidth = cx;
     m_nClientHeight = cy;
 }
+
+namespace {
+
+const bool provided = KOpeners::Provide(KWindow::ReviewMarks, [](KOpenRequest& request) {
+    CReviewMarksDlg dlg(request.parent);
+    dlg.m_pDoc = request.doc;
+    dlg.m_nEvent = request.flight.event;
+    dlg.m_nRound = request.flight.round;
+    dlg.m_nFlight = request.flight.flight;
+    return dlg.DoModal();
+});
+
+}  // namespace

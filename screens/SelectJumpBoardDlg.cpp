@@ -3,8 +3,10 @@
 #include "foundation/Registry.h"
 #include "model/StoreAccess.h"
 #include "model/TarsionDoc.h"
+#include "platform/Texts.h"
 #include "resources/ShellIds.h"
 #include "resources/SmallWindowIds.h"
+#include "shell/Openers.h"
 
 namespace {
 
@@ -50,8 +52,7 @@ CAthlete& CSelectJumpBoardDlg::ReferencedAthlete() {
 }
 
 bool CSelectJumpBoardDlg::OnInitDialog() {
-    SetWindowText(LoadText(u"\\Strings\\Dialogs\\SelectJumpBoard\\Message", u"Select Jump Board"));
-    SetDlgItemText(IDOK, LoadText(u"\\Strings\\General\\OK", u"OK"));
+    ApplyTexts(*this);
     SetSmallIcon(IDR_MAINFRAME);
 
     const CTSRound& round = m_pDoc->m_events[m_nEvent].m_rounds[m_nRound];
@@ -73,3 +74,21 @@ void CSelectJumpBoardDlg::OnOK() {
     if (line >= 0) athlete.m_nBoard = static_cast<int16_t>(line);
     EndDialog(IDOK);
 }
+
+namespace {
+
+// The request's athlete is the reference, read as its mode says
+// (BoardPickerRef: 0 the index in the flight, 1 an order-list position,
+// 2 a check-in list position).
+const bool provided = KOpeners::Provide(KWindow::BoardPicker, [](KOpenRequest& request) {
+    CSelectJumpBoardDlg dlg(request.parent);
+    dlg.m_pDoc = request.doc;
+    dlg.m_nEvent = request.flight.event;
+    dlg.m_nRound = request.flight.round;
+    dlg.m_nFlight = request.flight.flight;
+    dlg.m_nAthleteRef = request.athlete;
+    dlg.m_refKind = static_cast<BoardPickerRef>(request.mode);
+    return dlg.DoModal();
+});
+
+}  // namespace

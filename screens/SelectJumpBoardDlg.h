@@ -12,8 +12,9 @@ class CAthlete;
 class CTSFlight;
 class CTarsionDoc;
 
-// What the athlete reference of the picker names. Each opener says which
-// it passes, and the picker reads it that way only.
+// What the athlete reference of the picker names. Each caller says which
+// it passes (through the opener: the request's mode, the reference in its
+// athlete), and the picker reads it that way only.
 enum class BoardPickerRef : int {
     FlightIndex,       // the athlete's index in the flight
     OrderPosition,     // a position in the document's order list

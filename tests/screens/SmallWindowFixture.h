@@ -1,64 +1,37 @@
-// What the small windows of the screens meet when the program runs, on the
-// headless backend: the program's store from the default table (settings
-// and English texts), the configured board table, the program's message
-// box with every box answered by its first button and noted by key, and a
-// meet built in a few lines.
+// The small windows of the screens on the screen-test base, with the
+// configured board table read from the test's store and every message box
+// answered by its first button and noted by its key.
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
-#include "foundation/Registry.h"
-#include "model/TarsionDoc.h"
-#include "platform/Backend.h"
-#include "platform/TestDriver.h"
-#include "resources/Defaults.h"
-#include "shell/MessageBoxDlg.h"
+#include "tests/support/ScreenTest.h"
 
-class SmallWindowTest : public ::testing::Test {
+class SmallWindowTest : public ScreenTest {
 protected:
     void SetUp() override {
-        KModal::Clear();
-        m_previousStore = theRegistry;
-        theRegistry = CreateDefaultRegistry();
+        ScreenTest::SetUp();
         CJumpBoardInfo::Init();
-        m_previousLookup = SetTextLookup([](const CString& key) { return theRegistry->GetText(key); });
-        m_sink.SetInitialized(true);
-        m_previousSink = SetMessageSink(&m_sink);
         AnswerMessageBoxes([this](const CString&, unsigned, const CString& key) {
             m_messages.push_back(ToUtf8(key));
             return IDOK;
         });
     }
     void TearDown() override {
-        EXPECT_EQ(KModal::UnansweredCount(), 0) << "a window opened that nobody answered";
-        KModal::Clear();
-        SetMessageSink(m_previousSink);
-        SetTextLookup(m_previousLookup);
         CJumpBoardInfo::Exit();
-        delete theRegistry;
-        theRegistry = m_previousStore;
+        ScreenTest::TearDown();
     }
 
-    // Runs the window modally; asUser acts as the official and must end it.
-    static int RunAsUser(CDialog& window, std::function<void(CDialog&)> asUser) {
-        KModal::Push(std::move(asUser));
-        return window.DoModal();
-    }
-
-    // A new event with round 1 of the type and one flight; its flight.
+    // A new event with round 1 of the type and one flight; its flight (valid
+    // until the next event is added).
     CTSFlight& AddFlight(const char* name, uint32_t type, int flightNumber = 1, int eventNumber = 101) {
-        const int e = doc.AddEvent(eventNumber, 1, flightNumber);
-        doc.m_events[e].m_strName = FromUtf8(name);
-        doc.m_events[e].m_rounds[0].m_nType = type;
-        return doc.m_events[e].m_rounds[0].m_flights[0];
+        return MeetBuilder(doc).Event(eventNumber, name, type, 1, flightNumber).CurrentFlight();
     }
     CTSRound& Round(int event = 0) { return doc.m_events[event].m_rounds[0]; }
-    // An athlete with one mark per value, its order one past the last.
+    // An athlete of any flight with one mark per value, its order one past
+    // the flight's athlete count.
     static CAthlete& AddAthlete(CTSFlight& flight, const char* id, const char* last, const char* first = "",
                                 const char* affiliation = "", std::initializer_list<double> marks = {},
                                 int status = StatusCheckedIn) {
@@ -77,12 +50,5 @@ protected:
         return a;
     }
 
-    CTarsionDoc doc;
     std::vector<std::string> m_messages;  // the store keys of the message boxes shown
-
-private:
-    KRegistry* m_previousStore = nullptr;
-    KTextLookup m_previousLookup;
-    CMessageBoxSink m_sink;
-    KMessageSink* m_previousSink = nullptr;
 };
