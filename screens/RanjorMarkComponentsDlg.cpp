@@ -1,5 +1,7 @@
 #include "screens/RanjorMarkComponentsDlg.h"
 
+#include <cmath>
+
 #include "foundation/Registry.h"
 #include "links/Plugins.h"
 #include "model/StoreAccess.h"
@@ -89,19 +91,21 @@ bool CRanjorMarkComponentsDlg::OnInitDialog() {
     const CLaserControls nearPoint = fromFlight ? flight.m_horizontal.m_near : ConfiguredControls(false);
     const CLaserControls farPoint = fromFlight ? flight.m_horizontal.m_far : ConfiguredControls(true);
 
-    auto distance = [&](double value) {
+    // A distance or height difference is no mark: a negative one is shown
+    // with its sign, not as the code of a pass or foul and not cut towards 0.
+    auto distance = [&](double value, bool isMark) {
         CMark m;
-        m.m_dMark = value;
+        m.m_dMark = isMark ? value : std::fabs(value);
         CString text;
         m.ToText(text, round.m_nType, flight.m_nMeasureSystem, 0, false, 2, false);
-        return text;
+        return !isMark && value < 0 ? u"-" + text : text;
     };
     const double distances[9] = {
         nearPoint.m_dHorizDist, farPoint.m_dHorizDist, mark.m_target.m_dHorizDist,
         nearPoint.m_dSlopeDist, farPoint.m_dSlopeDist, mark.m_target.m_dSlopeDist,
         nearPoint.m_dHeightDiff, farPoint.m_dHeightDiff, mark.m_target.m_dHeightDiff,
     };
-    for (int r = 0; r < 9; ++r) m_grid.SetItemText(r, 1, distance(distances[r]));
+    for (int r = 0; r < 9; ++r) m_grid.SetItemText(r, 1, distance(distances[r], false));
 
     int angleForm = 3;
     if (theRanjorPlugin &&
@@ -120,7 +124,7 @@ bool CRanjorMarkComponentsDlg::OnInitDialog() {
     const int secondAngle = fromFlight ? flight.m_horizontal.m_far.m_nHorizAngle
                                        : StoreInt(u"\\Ranjor\\Control\\Near\\HorizAngle", 0);
     m_grid.SetItemText(16, 1, ComputedAngleText(secondAngle, mark.m_target.m_nHorizAngle));
-    m_grid.SetItemText(17, 1, distance(mark.m_dMark));
+    m_grid.SetItemText(17, 1, distance(mark.m_dMark, true));
 
     for (int r = 0; r < RowCount; ++r) m_grid.SetItemText(r, 0, m_rowLabels[r]);
     m_grid.SetFont(theDialogFont);
