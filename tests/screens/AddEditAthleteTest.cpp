@@ -3,6 +3,8 @@
 // refusing an empty ID and a full flight, and Cancel changing nothing.
 #include "screens/AddEditAthleteDlg.h"
 
+#include <functional>
+
 #include "resources/SmallWindowIds.h"
 #include "tests/screens/SmallWindowFixture.h"
 
@@ -10,6 +12,15 @@ namespace {
 
 class AddEditAthleteTest : public SmallWindowTest {
 protected:
+    // Runs the editor on flight (0, 0, flight): athlete -1 adds one.
+    int RunEditor(int flight, int athlete, std::function<void(CDialog&)> asUser) {
+        CAddEditAthleteDlg dlg;
+        dlg.m_pDoc = &doc;
+        dlg.m_nEvent = dlg.m_nRound = 0;
+        dlg.m_nFlight = flight;
+        dlg.m_nAthlete = athlete;
+        return RunAsUser(dlg, std::move(asUser));
+    }
     void TypeAthlete(CDialog& d, const char* id, const char* first, const char* last, const char* affiliation) {
         EXPECT_TRUE(KUi::Type(d, IDC_ATHLETE_ID, FromUtf8(id)));
         EXPECT_TRUE(KUi::Type(d, IDC_ATHLETE_FIRST_NAME, FromUtf8(first)));
@@ -39,10 +50,7 @@ TEST_F(AddEditAthleteTest, AnAddedAthleteRunsAfterEveryOrderOfTheFlight) {
         doc.m_bRecomputeUp = 0;
         doc.m_bRebuildOrder = 0;
 
-        CAddEditAthleteDlg dlg;
-        dlg.m_pDoc = &doc;
-        dlg.m_nEvent = dlg.m_nRound = dlg.m_nFlight = 0;
-        const int result = RunAsUser(dlg, [&](CDialog& d) {
+        const int result = RunEditor(0, -1, [&](CDialog& d) {
             EXPECT_EQ(ToUtf8(d.GetWindowText()), "Add/Edit Athlete");
             EXPECT_EQ(ToUtf8(KUi::Text(d, IDC_ATHLETE_ID_LABEL)), "ID:");
             EXPECT_EQ(ToUtf8(KUi::Text(d, IDC_ATHLETE_FIRST_NAME_LABEL)), "First Name:");
@@ -83,11 +91,7 @@ TEST_F(AddEditAthleteTest, EditingChangesTheFourTextsOnly) {
     doc.m_bRecomputeUp = 0;
     doc.m_bRebuildOrder = 0;
 
-    CAddEditAthleteDlg dlg;
-    dlg.m_pDoc = &doc;
-    dlg.m_nEvent = dlg.m_nRound = dlg.m_nFlight = 0;
-    dlg.m_nAthlete = 1;
-    const int result = RunAsUser(dlg, [&](CDialog& d) {
+    const int result = RunEditor(0, 1, [&](CDialog& d) {
         EXPECT_EQ(ToUtf8(KUi::Text(d, IDC_ATHLETE_ID)), "14");
         EXPECT_EQ(ToUtf8(KUi::Text(d, IDC_ATHLETE_FIRST_NAME)), "Bo");
         EXPECT_EQ(ToUtf8(KUi::Text(d, IDC_ATHLETE_LAST_NAME)), "Jones");
@@ -129,13 +133,7 @@ TEST_F(AddEditAthleteTest, EditingAnAthleteOfACombinedFinalEditsTheAthleteItCame
     CTSFlight& otherEvent = AddFlight("Triple Jump", EventTypeTripleJump, 1, 102);
     AddAthlete(otherEvent, "12", "Smith", "Ann", "Lakeside");
 
-    CAddEditAthleteDlg dlg;
-    dlg.m_pDoc = &doc;
-    dlg.m_nEvent = 0;
-    dlg.m_nRound = 0;
-    dlg.m_nFlight = 2;
-    dlg.m_nAthlete = 0;
-    EXPECT_EQ(RunAsUser(dlg,
+    EXPECT_EQ(RunEditor(2, 0,
                         [&](CDialog& d) {
                             KUi::Type(d, IDC_ATHLETE_LAST_NAME, u"Smith-Lee");
                             KUi::Click(d, IDOK);
@@ -158,12 +156,7 @@ TEST_F(AddEditAthleteTest, EditingAnOrdinaryFlightLeavesTheSamePersonElsewhereAl
     Round().Relink();
     AddAthlete(Round().m_flights[1], "12", "Smith", "Ann", "Lakeside");
 
-    CAddEditAthleteDlg dlg;
-    dlg.m_pDoc = &doc;
-    dlg.m_nEvent = dlg.m_nRound = 0;
-    dlg.m_nFlight = 1;
-    dlg.m_nAthlete = 0;
-    RunAsUser(dlg, [](CDialog& d) {
+    RunEditor(1, 0, [](CDialog& d) {
         KUi::Type(d, IDC_ATHLETE_ID, u"13");
         KUi::Click(d, IDOK);
     });
@@ -195,11 +188,7 @@ TEST_F(AddEditAthleteTest, AnEmptyIdIsRefusedAndCancelChangesNothing) {
         doc.m_bRecomputeUp = 0;
         doc.m_bRebuildOrder = 0;
 
-        CAddEditAthleteDlg dlg;
-        dlg.m_pDoc = &doc;
-        dlg.m_nEvent = dlg.m_nRound = dlg.m_nFlight = 0;
-        dlg.m_nAthlete = c.athlete;
-        const int result = RunAsUser(dlg, [&](CDialog& d) {
+        const int result = RunEditor(0, c.athlete, [&](CDialog& d) {
             TypeAthlete(d, c.tryOk ? "" : "99", "New", "Name", "Elsewhere");
             if (c.tryOk) {
                 KUi::Click(d, IDOK);
@@ -227,10 +216,7 @@ TEST_F(AddEditAthleteTest, AFullFlightRefusesTheNextAthleteAndAddsNothing) {
     doc.m_bRecomputeUp = 0;
     doc.m_bRebuildOrder = 0;
 
-    CAddEditAthleteDlg dlg;
-    dlg.m_pDoc = &doc;
-    dlg.m_nEvent = dlg.m_nRound = dlg.m_nFlight = 0;
-    const int result = RunAsUser(dlg, [&](CDialog& d) {
+    const int result = RunEditor(0, -1, [&](CDialog& d) {
         TypeAthlete(d, "256", "One", "Toomany", "");
         KUi::Click(d, IDOK);
     });

@@ -91,16 +91,7 @@ protected:
         farPoint.m_dHeightDiff = -0.75;
         farPoint.m_nHorizAngle = 9000;
         CAthlete& a = AddAthlete(flight, "30", "Vance", "Jo", "", {58.2, 62.345});
-        CMark& mark = a.m_marks[1];
-        mark.m_control.m_nHorizAngle = 3725;
-        mark.m_control.m_nVertAngle = -61;
-        mark.m_control2.m_nHorizAngle = 7200;
-        mark.m_control2.m_nVertAngle = 59;
-        mark.m_target.m_nHorizAngle = 12000;
-        mark.m_target.m_nVertAngle = -3600;
-        mark.m_target.m_dHorizDist = 62.9;
-        mark.m_target.m_dSlopeDist = 63.0125;
-        mark.m_target.m_dHeightDiff = -1.5;
+        MeasuredJavelinMark(a.m_marks[1]);
     }
     void TearDown() override {
         theRanjorPlugin = m_previousLaser;

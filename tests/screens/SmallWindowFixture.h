@@ -50,5 +50,20 @@ protected:
         return a;
     }
 
+    // A javelin mark of 62.345 as the laser measured it: the three shots'
+    // angles and the target's distances.
+    static void MeasuredJavelinMark(CMark& mark) {
+        mark.m_dMark = 62.345;
+        mark.m_control.m_nHorizAngle = 3725;
+        mark.m_control.m_nVertAngle = -61;
+        mark.m_control2.m_nHorizAngle = 7200;
+        mark.m_control2.m_nVertAngle = 59;
+        mark.m_target.m_nHorizAngle = 12000;
+        mark.m_target.m_nVertAngle = -3600;
+        mark.m_target.m_dHorizDist = 62.9;
+        mark.m_target.m_dSlopeDist = 63.0125;
+        mark.m_target.m_dHeightDiff = -1.5;
+    }
+
     std::vector<std::string> m_messages;  // the store keys of the message boxes shown
 };

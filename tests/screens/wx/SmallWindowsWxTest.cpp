@@ -141,15 +141,7 @@ TEST_F(SmallWindowsWx, TheReviewFillsItsGridAndFollowsTheWindowsSize) {
 
 TEST_F(SmallWindowsWx, TheLaserComponentsShowAMeasuredJavelinMark) {
     CTSFlight& flight = AddFlight("Javelin", EventTypeJavelinThrow);
-    CAthlete& a = AddAthlete(flight, "30", "Vance", "Jo", "", {62.345});
-    CMark& mark = a.m_marks[0];
-    mark.m_control.m_nHorizAngle = 3725;
-    mark.m_control2.m_nHorizAngle = 7200;
-    mark.m_target.m_nHorizAngle = 12000;
-    mark.m_target.m_nVertAngle = -3600;
-    mark.m_target.m_dHorizDist = 62.9;
-    mark.m_target.m_dSlopeDist = 63.0125;
-    mark.m_target.m_dHeightDiff = -1.5;
+    MeasuredJavelinMark(AddAthlete(flight, "30", "Vance", "Jo", "", {0.0}).m_marks[0]);
     CRanjorPlugin* previous = theRanjorPlugin;
     theRanjorPlugin = nullptr;
     CRanjorMarkComponentsDlg dlg;
