@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "model/StoreAccess.h"
+#include "foundation/StoreAccess.h"
 #include "model/TarsionDoc.h"
 #include "platform/Texts.h"
 #include "resources/ShellIds.h"

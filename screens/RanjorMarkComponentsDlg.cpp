@@ -4,7 +4,7 @@
 
 #include "foundation/Registry.h"
 #include "links/Plugins.h"
-#include "model/StoreAccess.h"
+#include "foundation/StoreAccess.h"
 #include "model/TarsionDoc.h"
 #include "platform/Texts.h"
 #include "resources/ShellIds.h"

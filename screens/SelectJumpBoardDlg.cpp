@@ -1,7 +1,7 @@
 #include "screens/SelectJumpBoardDlg.h"
 
 #include "foundation/Registry.h"
-#include "model/StoreAccess.h"
+#include "foundation/StoreAccess.h"
 #include "model/TarsionDoc.h"
 #include "platform/Texts.h"
 #include "resources/ShellIds.h"
