@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/Format.h"
+#include "model/FlightRef.h"
 #include "model/Ranking.h"
 #include "model/TarsionDoc.h"
 #include "platform/Texts.h"
@@ -84,13 +85,13 @@ void CReviewMarksDlg::FillGrid() {
     const int athletes = std::min(CountFlightAthletes(m_pDoc, m_nEvent, m_nRound, m_nFlight, 0),
                                   flight.m_athletes.GetSize());
 
+    // Marks and heights in the display system, converted from the flight's.
+    const KFlightRef ref(m_nEvent, m_nRound, m_nFlight);
     auto markText = [&](double value) {
         CMark mark;
         mark.m_dMark = value;
         if (m_pDoc->m_nDisplaySystem != flight.m_nMeasureSystem) mark.ConvertUnits(m_pDoc->m_nDisplaySystem, type);
-        CString text;
-        mark.ToText(text, type, m_pDoc->m_nDisplaySystem, 0, m_pDoc->m_bRulebookFlag != 0, 1, false);
-        return text;
+        return ScreenMarkText(*m_pDoc, ref, mark);
     };
 
     m_grid.DeleteAllItems();

@@ -64,7 +64,8 @@ TEST_F(SelectJumpBoardTest, TheLinesComeFromTheConfiguredOrTheFlightsBoards) {
     }
 }
 
-// The flight's order list runs 2, 0, 3, 1 and the check-in list 3, 1: each
+// The flight's order list runs 2, 0, 3, 1 and the check-in list 3, 1, 2,
+// 0, 1, 2: each
 // kind of reference names its own athlete, who alone gets the new board.
 TEST_F(SelectJumpBoardTest, TheReferenceNamesTheRightAthleteWhateverTheOrder) {
     struct Case {
@@ -78,6 +79,7 @@ TEST_F(SelectJumpBoardTest, TheReferenceNamesTheRightAthleteWhateverTheOrder) {
         {"order-list position 0", BoardPickerRef::OrderPosition, 0, 2},
         {"check-in position", BoardPickerRef::CheckInPosition, 0, 3},
         {"check-in position 1", BoardPickerRef::CheckInPosition, 1, 1},
+        {"the sixth check-in entry", BoardPickerRef::CheckInPosition, 5, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -88,7 +90,7 @@ TEST_F(SelectJumpBoardTest, TheReferenceNamesTheRightAthleteWhateverTheOrder) {
         doc.m_orderList.RemoveAll();
         for (int a : {2, 0, 3, 1}) doc.m_orderList.Add(MakeAthleteRef(0, 0, 0, a));
         doc.m_checkInList.RemoveAll();
-        for (int a : {3, 1}) doc.m_checkInList.Add(MakeAthleteRef(0, 0, 0, a));
+        for (int a : {3, 1, 2, 0, 1, 2}) doc.m_checkInList.Add(MakeAthleteRef(0, 0, 0, a));
 
         CSelectJumpBoardDlg dlg;
         dlg.m_pDoc = &doc;
