@@ -210,3 +210,21 @@ TEST_F(RanjorComponentsTest, TheOpenerShowsTheRequestsAttempt) {
 }
 
 }  // namespace
+
+namespace {
+
+// An attempt the athlete does not have keeps the window from opening.
+TEST_F(RanjorComponentsTest, AnAttemptTheAthleteLacksOpensNothing) {
+    for (int attempt : {2, -1}) {
+        m_messages.clear();
+        CRanjorMarkComponentsDlg dlg;
+        dlg.m_pDoc = &doc;
+        dlg.m_nEvent = dlg.m_nRound = dlg.m_nFlight = dlg.m_nAthlete = 0;
+        dlg.m_nAttempt = attempt;
+        EXPECT_EQ(dlg.DoModal(), -1) << attempt;
+        EXPECT_EQ(m_messages.size(), 1u) << attempt;
+        EXPECT_TRUE(laser.computed.empty());
+    }
+}
+
+}  // namespace

@@ -155,3 +155,46 @@ TEST_F(SelectJumpBoardTest, TheOpenerReadsTheReferenceAsTheRequestSays) {
 }
 
 }  // namespace
+
+namespace {
+
+// A reference that names no athlete (past a list's end, an empty entry,
+// an index past the flight's athletes) keeps the window from opening and
+// changes no board.
+TEST_F(SelectJumpBoardTest, AReferenceToNoAthleteOpensNothingAndChangesNothing) {
+    struct Case {
+        const char* what;
+        BoardPickerRef kind;
+        int reference;
+    } cases[] = {
+        {"past the athletes", BoardPickerRef::FlightIndex, 2},
+        {"a negative index", BoardPickerRef::FlightIndex, -1},
+        {"past the order list", BoardPickerRef::OrderPosition, 3},
+        {"an empty order entry", BoardPickerRef::OrderPosition, 1},
+        {"past the check-in list", BoardPickerRef::CheckInPosition, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        doc.m_events.RemoveAll();
+        m_messages.clear();
+        CTSFlight& flight = AddFlight("Long Jump", EventTypeLongJump);
+        AddAthlete(flight, "12", "Smith").m_nBoard = 1;
+        AddAthlete(flight, "14", "Jones").m_nBoard = 2;
+        doc.m_orderList.RemoveAll();
+        doc.m_orderList.Add(MakeAthleteRef(0, 0, 0, 1));
+        doc.m_orderList.Add(AthleteRefEmpty);
+        doc.m_checkInList.RemoveAll();
+        const CTSFlight before = flight;
+
+        CSelectJumpBoardDlg dlg;
+        dlg.m_pDoc = &doc;
+        dlg.m_nEvent = dlg.m_nRound = dlg.m_nFlight = 0;
+        dlg.m_nAthleteRef = c.reference;
+        dlg.m_refKind = c.kind;
+        EXPECT_EQ(dlg.DoModal(), -1);
+        EXPECT_EQ(m_messages.size(), 1u) << "the failure was not reported";
+        EXPECT_TRUE(flight.SameRecord(before));
+    }
+}
+
+}  // namespace
