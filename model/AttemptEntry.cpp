@@ -23,8 +23,6 @@ void CheckIn(CAthlete& a, KEntryUndo& undo) {
     if (a.m_nStatus == StatusSuspended) a.m_nStatus = StatusCheckedIn;
 }
 
-bool IsJumpOffFlight(const CTSFlight& f) { return (f.m_nNumber & FlightJumpOffBase) != 0; }
-
 void Qualify(CTarsionDoc& doc, const KFlightRef& flight, int athlete) {
     if (flight.Flight(doc).m_bQualifyingMark)
         doc.UpdateQualification(flight.event, flight.round, flight.flight, athlete);
@@ -96,7 +94,7 @@ KEntryUndo RecordHeightAttempt(CTarsionDoc& doc, const KFlightRef& flight, int a
                                      result);
 
     const bool aliveGroups = f.m_vertical.m_nGroupSize != AliveGroupsOff;
-    const bool jumpOff = IsJumpOffFlight(f);
+    const bool jumpOff = f.IsJumpOff();
     if (code == AttemptMake) {
         Qualify(doc, flight, athlete);
         if (!aliveGroups) doc.m_bRebuildOrder = 1;
