@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "resources/SmallWindowIds.h"
+#include "shell/Openers.h"
 #include "tests/screens/SmallWindowFixture.h"
 
 namespace {
@@ -225,6 +226,37 @@ TEST_F(AddEditAthleteTest, AFullFlightRefusesTheNextAthleteAndAddsNothing) {
     EXPECT_TRUE(flight.SameRecord(before));
     EXPECT_EQ(doc.m_bRecomputeUp, 0);
     EXPECT_EQ(doc.m_bRebuildOrder, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Through the opener: mode 1 edits the request's athlete, mode 0 adds one.
+TEST_F(AddEditAthleteTest, TheOpenerAddsOrEditsAsTheRequestSays) {
+    CTSFlight& flight = AddFlight("Long Jump", EventTypeLongJump);
+    AddAthlete(flight, "12", "Smith", "Ann");
+    AddAthlete(flight, "14", "Jones", "Bo");
+    KOpenRequest request{nullptr, &doc, KFlightRef(0, 0, 0)};
+    request.athlete = 1;
+    request.mode = 1;
+    ThenAsUser([](CDialog& d) {
+        EXPECT_EQ(ToUtf8(KUi::Text(d, IDC_ATHLETE_ID)), "14");
+        KUi::Type(d, IDC_ATHLETE_ID, u"41");
+        KUi::Click(d, IDOK);
+    });
+    EXPECT_EQ(KOpeners::Open(KWindow::AddEditAthlete, request), IDOK);
+    EXPECT_EQ(ToUtf8(flight.m_athletes[1].m_strID), "41");
+
+    request.mode = 0;
+    ThenAsUser([](CDialog& d) {
+        EXPECT_EQ(ToUtf8(KUi::Text(d, IDC_ATHLETE_ID)), "");
+        KUi::Type(d, IDC_ATHLETE_ID, u"50");
+        KUi::Click(d, IDOK);
+    });
+    EXPECT_EQ(KOpeners::Open(KWindow::AddEditAthlete, request), IDOK);
+    ASSERT_EQ(flight.m_athletes.GetSize(), 3);
+    EXPECT_EQ(ToUtf8(flight.m_athletes[2].m_strID), "50");
 }
 
 }  // namespace
