@@ -13,22 +13,6 @@
 
 namespace {
 
-// Every column as wide as its widest text (the window layer measures the
-// texts once the grid is shown; until then the widths stay as they are).
-void FitColumnsToContents(CGridCtrl& grid) {
-    const KGridView* view = grid.GetView();
-    if (!view) return;
-    constexpr int margin = 2 * 4;
-    for (int c = 0; c < grid.GetColumnCount(); ++c) {
-        int width = 0;
-        for (int r = 0; r < grid.GetRowCount(); ++r) {
-            const CString text = grid.GetItemText(r, c);
-            if (!text.empty()) width = std::max(width, view->GridTextExtent(text, grid.GetItemFont(r, c)).cx);
-        }
-        if (width > 0) grid.SetColumnWidth(c, width + margin);
-    }
-}
-
 CString AttemptCodesText(const CMark& mark) {
     CString text;
     for (int code : mark.m_nAttempts) {
@@ -149,7 +133,7 @@ void CReviewMarksDlg::FillGrid() {
     }
 
     m_grid.SetFont(theDialogFont);
-    FitColumnsToContents(m_grid);
+    m_grid.AutoSizeColumns();
     m_grid.ExpandColumnsToFit(true);
     m_grid.AutoSizeRows();
 }

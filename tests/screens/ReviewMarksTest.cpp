@@ -160,6 +160,17 @@ TEST_F(ReviewMarksTest, MarksAndHeightsAreShownInTheDisplaySystem) {
     }
 }
 
+// The columns are fitted to their texts before they are spread over the
+// grid: a long name widens the athlete column beyond its first fifth.
+TEST_F(ReviewMarksTest, TheColumnsAreFittedToTheirTexts) {
+    CTSFlight& flight = AddFlight("Long Jump", EventTypeLongJump);
+    AddAthlete(flight, "1234567", "Featherstonehaugh-Smythe", "", "", {7.10});
+    Review(0, [&](CDialog&, CGridCtrl& g) {
+        EXPECT_GT(g.GetColumnWidth(0), g.GetClientWidth() / 4);
+        EXPECT_GT(g.GetColumnWidth(0), 3 * g.GetColumnWidth(2));
+    });
+}
+
 // A combined final counts its order list, which a damaged file can make
 // longer than its athletes: the window opens with one row per athlete.
 TEST_F(ReviewMarksTest, ACombinedFinalWithALongerOrderListOpensWithItsAthletes) {
