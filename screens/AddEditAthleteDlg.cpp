@@ -64,7 +64,8 @@ void CAddEditAthleteDlg::AddAthlete() {
     // The new athlete runs after every order the flight already has, also
     // when a start list left gaps in its orders.
     int lastOrder = 0;
-    for (int i = 0; i < flight.m_athletes.GetSize(); ++i) lastOrder = std::max(lastOrder, flight.m_athletes[i].m_nOrder);
+    for (int i = 0; i < flight.m_athletes.GetSize(); ++i)
+        lastOrder = std::max(lastOrder, flight.m_athletes[i].m_nOrder);
     const int index = flight.AddAthlete();
     if (index < 0) {
         ShowStoreMessage(u"\\Strings\\Alerts\\TooMuchData", MB_OK | MB_ICONWARNING);

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "foundation/Registry.h"
-#include "links/Plugins.h"
 #include "foundation/StoreAccess.h"
+#include "links/Plugins.h"
 #include "model/TarsionDoc.h"
 #include "platform/Texts.h"
 #include "resources/ShellIds.h"
@@ -14,10 +14,10 @@
 namespace {
 
 const char16_t* const kRowLabels[CRanjorMarkComponentsDlg::RowCount] = {
-    u"Horz Dist->Ctrl",       u"Horz Dist->Ctrl#2",     u"Horz Dist->Target",      u"Slope Dist->Ctrl",
-    u"Slope Dist->Ctrl#2",    u"Slope Dist->Target",    u"Ht Diff->Ctrl",          u"Ht Diff->Ctrl#2",
-    u"Ht Diff->Target",       u"Horz Ctrl Angle",       u"Horz Ctrl#2 Angle",      u"Horz Target Ctrl Angle",
-    u"Vert Ctrl Angle",       u"Vert Ctrl#2 Angle",     u"Vert Target Angle",      u"Calc Angle Ctrl->Targ",
+    u"Horz Dist->Ctrl",         u"Horz Dist->Ctrl#2",  u"Horz Dist->Target", u"Slope Dist->Ctrl",
+    u"Slope Dist->Ctrl#2",      u"Slope Dist->Target", u"Ht Diff->Ctrl",     u"Ht Diff->Ctrl#2",
+    u"Ht Diff->Target",         u"Horz Ctrl Angle",    u"Horz Ctrl#2 Angle", u"Horz Target Ctrl Angle",
+    u"Vert Ctrl Angle",         u"Vert Ctrl#2 Angle",  u"Vert Target Angle", u"Calc Angle Ctrl->Targ",
     u"Calc Angle Ctrl#2->Targ", u"Calculated Dist",
 };
 
@@ -101,8 +101,8 @@ bool CRanjorMarkComponentsDlg::OnInitDialog() {
         return !isMark && value < 0 ? u"-" + text : text;
     };
     const double distances[9] = {
-        nearPoint.m_dHorizDist, farPoint.m_dHorizDist, mark.m_target.m_dHorizDist,
-        nearPoint.m_dSlopeDist, farPoint.m_dSlopeDist, mark.m_target.m_dSlopeDist,
+        nearPoint.m_dHorizDist,  farPoint.m_dHorizDist,  mark.m_target.m_dHorizDist,
+        nearPoint.m_dSlopeDist,  farPoint.m_dSlopeDist,  mark.m_target.m_dSlopeDist,
         nearPoint.m_dHeightDiff, farPoint.m_dHeightDiff, mark.m_target.m_dHeightDiff,
     };
     for (int r = 0; r < 9; ++r) m_grid.SetItemText(r, 1, distance(distances[r], false));
@@ -121,8 +121,8 @@ bool CRanjorMarkComponentsDlg::OnInitDialog() {
     // Without the laser object (its library can be loaded while the object
     // is missing) the computed angles stay empty.
     m_grid.SetItemText(15, 1, ComputedAngleText(nearPoint.m_nHorizAngle, farPoint.m_nHorizAngle));
-    const int secondAngle = fromFlight ? flight.m_horizontal.m_far.m_nHorizAngle
-                                       : StoreInt(u"\\Ranjor\\Control\\Near\\HorizAngle", 0);
+    const int secondAngle =
+        fromFlight ? flight.m_horizontal.m_far.m_nHorizAngle : StoreInt(u"\\Ranjor\\Control\\Near\\HorizAngle", 0);
     m_grid.SetItemText(16, 1, ComputedAngleText(secondAngle, mark.m_target.m_nHorizAngle));
     m_grid.SetItemText(17, 1, distance(mark.m_dMark, true));
 

@@ -16,9 +16,12 @@ namespace {
 CString AttemptCodesText(const CMark& mark) {
     CString text;
     for (int code : mark.m_nAttempts) {
-        if (code == AttemptMake) text += LoadText(u"\\Strings\\MarkTypes\\Make", u"O");
-        else if (code == AttemptMiss) text += LoadText(u"\\Strings\\MarkTypes\\Miss", u"X");
-        else if (code == AttemptPass) text += LoadText(u"\\Strings\\MarkTypes\\Pass", u"-");
+        if (code == AttemptMake)
+            text += LoadText(u"\\Strings\\MarkTypes\\Make", u"O");
+        else if (code == AttemptMiss)
+            text += LoadText(u"\\Strings\\MarkTypes\\Miss", u"X");
+        else if (code == AttemptPass)
+            text += LoadText(u"\\Strings\\MarkTypes\\Pass", u"-");
     }
     return text;
 }
@@ -66,8 +69,8 @@ void CReviewMarksDlg::FillGrid() {
     const int columns = vertical ? flight.m_vertical.m_heights.GetSize() : jump ? 12 : 6;
     // A combined final counts its order list, which a damaged file can make
     // longer than its athletes: only athletes get rows.
-    const int athletes = std::min(CountFlightAthletes(m_pDoc, m_nEvent, m_nRound, m_nFlight, 0),
-                                  flight.m_athletes.GetSize());
+    const int athletes =
+        std::min(CountFlightAthletes(m_pDoc, m_nEvent, m_nRound, m_nFlight, 0), flight.m_athletes.GetSize());
 
     // Marks and heights in the display system, converted from the flight's.
     const KFlightRef ref(m_nEvent, m_nRound, m_nFlight);
@@ -94,10 +97,14 @@ void CReviewMarksDlg::FillGrid() {
     for (int c = 1; c <= columns; ++c) {
         m_grid.SetColumnWidth(c, int(width * 0.1));
         CString header;
-        if (vertical) header = markText(flight.m_vertical.m_heights[c - 1]);
-        else if (!jump) header = Format(u"%ld", c);
-        else if (c % 2) header = Format(u"%ld", (c + 1) / 2);
-        else header = LoadText(u"\\Strings\\Dialogs\\ReviewMarks\\Wind", u"Wind");
+        if (vertical)
+            header = markText(flight.m_vertical.m_heights[c - 1]);
+        else if (!jump)
+            header = Format(u"%ld", c);
+        else if (c % 2)
+            header = Format(u"%ld", (c + 1) / 2);
+        else
+            header = LoadText(u"\\Strings\\Dialogs\\ReviewMarks\\Wind", u"Wind");
         m_grid.SetItemText(0, c, header);
         m_grid.SetItemFormat(0, c, DT_CENTER);
     }

@@ -16,9 +16,9 @@ class CTarsionDoc;
 // it passes (through the opener: the request's mode, the reference in its
 // athlete), and the picker reads it that way only.
 enum class BoardPickerRef : int {
-    FlightIndex,       // the athlete's index in the flight
-    OrderPosition,     // a position in the document's order list
-    CheckInPosition,   // a position in the document's check-in list
+    FlightIndex,      // the athlete's index in the flight
+    OrderPosition,    // a position in the document's order list
+    CheckInPosition,  // a position in the document's check-in list
 };
 
 class CSelectJumpBoardDlg : public CDialog {

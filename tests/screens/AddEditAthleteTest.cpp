@@ -170,8 +170,8 @@ TEST_F(AddEditAthleteTest, EditingAnOrdinaryFlightLeavesTheSamePersonElsewhereAl
 TEST_F(AddEditAthleteTest, AnEmptyIdIsRefusedAndCancelChangesNothing) {
     struct Case {
         const char* what;
-        int athlete;   // -1 adds
-        bool tryOk;    // OK with an empty ID first
+        int athlete;  // -1 adds
+        bool tryOk;   // OK with an empty ID first
     } cases[] = {
         {"add, cancelled", -1, false},
         {"add, empty ID, then cancelled", -1, true},

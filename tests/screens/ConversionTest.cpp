@@ -68,7 +68,9 @@ TEST_F(ConversionTest, ARowShowsWhatTheMarkConvertsTo) {
     struct Case {
         uint32_t type;
         double metres;
-    } cases[] = {{EventTypeHighJump, 2.03}, {EventTypeLongJump, 4.44}, {EventTypeLongJump, 8.95},
+    } cases[] = {{EventTypeHighJump, 2.03},
+                 {EventTypeLongJump, 4.44},
+                 {EventTypeLongJump, 8.95},
                  {EventTypeJavelinThrow, 50.00}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.metres);

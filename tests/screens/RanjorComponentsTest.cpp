@@ -132,12 +132,12 @@ private:
 };
 
 TEST_F(RanjorComponentsTest, TheRowsAreLabelledWithTheirFixedTexts) {
-    EXPECT_EQ(Column(0), (std::vector<std::string>{
-                             "Horz Dist->Ctrl", "Horz Dist->Ctrl#2", "Horz Dist->Target", "Slope Dist->Ctrl",
-                             "Slope Dist->Ctrl#2", "Slope Dist->Target", "Ht Diff->Ctrl", "Ht Diff->Ctrl#2",
-                             "Ht Diff->Target", "Horz Ctrl Angle", "Horz Ctrl#2 Angle", "Horz Target Ctrl Angle",
-                             "Vert Ctrl Angle", "Vert Ctrl#2 Angle", "Vert Target Angle", "Calc Angle Ctrl->Targ",
-                             "Calc Angle Ctrl#2->Targ", "Calculated Dist"}));
+    EXPECT_EQ(Column(0),
+              (std::vector<std::string>{
+                  "Horz Dist->Ctrl", "Horz Dist->Ctrl#2", "Horz Dist->Target", "Slope Dist->Ctrl", "Slope Dist->Ctrl#2",
+                  "Slope Dist->Target", "Ht Diff->Ctrl", "Ht Diff->Ctrl#2", "Ht Diff->Target", "Horz Ctrl Angle",
+                  "Horz Ctrl#2 Angle", "Horz Target Ctrl Angle", "Vert Ctrl Angle", "Vert Ctrl#2 Angle",
+                  "Vert Target Angle", "Calc Angle Ctrl->Targ", "Calc Angle Ctrl#2->Targ", "Calculated Dist"}));
 }
 
 // The control points come from the configuration or from the flight, as
@@ -151,15 +151,21 @@ TEST_F(RanjorComponentsTest, TheValuesFollowTheCalibrationAndTheLaserType) {
         std::vector<std::string> values;
         std::vector<std::pair<int, int>> computed;  // the angles the laser object was asked for
     } cases[] = {
-        {"configured points, angles in degrees", 0, 0,
+        {"configured points, angles in degrees",
+         0,
+         0,
          {"10.500", "20.250", "62.900", "10.600", "20.300", "63.012", "-0.125", "-3.000", "-1.500", "1 02'05\"",
           "2 00'00\"", "3 20'00\"", "-0 01'01\"", "0 00'59\"", "-1 00'00\"", "1 06'40\"", "3 03'20\"", "62.345"},
          {{1000, 5000}, {1000, 12000}}},
-        {"the flight's points, an encoder's seconds", 1, RanjorCapEncoder | RanjorCapSecondShot,
+        {"the flight's points, an encoder's seconds",
+         1,
+         RanjorCapEncoder | RanjorCapSecondShot,
          {"11.000", "21.000", "62.900", "11.100", "21.100", "63.012", "0.250", "-0.750", "-1.500", "+3725", "+7200",
           "+12000", "-61", "+59", "-3600", "1 56'40\"", "0 50'00\"", "62.345"},
          {{2000, 9000}, {9000, 12000}}},
-        {"the flight's points, a laser without an encoder", 1, RanjorCapSecondShot,
+        {"the flight's points, a laser without an encoder",
+         1,
+         RanjorCapSecondShot,
          {"11.000", "21.000", "62.900", "11.100", "21.100", "63.012", "0.250", "-0.750", "-1.500", "1 02'05\"",
           "2 00'00\"", "3 20'00\"", "-0 01'01\"", "0 00'59\"", "-1 00'00\"", "1 56'40\"", "0 50'00\"", "62.345"},
          {{2000, 9000}, {9000, 12000}}},

@@ -46,21 +46,39 @@ TEST_F(ReviewMarksTest, EachEventKindHasItsLayout) {
         std::vector<std::string> headers;
         std::vector<Cell> cells;
     } cases[] = {
-        {"a long jump of 8", EventTypeLongJump,
+        {"a long jump of 8",
+         EventTypeLongJump,
          [](CTSFlight& f) {
              CAthlete& a = AddAthlete(f, "12", "Smith", "Ann", "", {7.10, MarkFoul, 6.95});
              a.m_marks[0].m_dWind = 1.5;
              a.m_marks[2].m_dWind = -0.4;
              for (int i = 1; i < 8; ++i) AddAthlete(f, "2", "Next", "", "", {MarkPass});
          },
-         9, 13, {"Athlete", "1", "Wind", "2", "Wind", "3", "Wind", "4", "Wind", "5", "Wind", "6", "Wind"},
-         {{1, 0, "#12-Smith"}, {1, 1, "7.10"}, {1, 2, "+1.5"}, {1, 3, "X"}, {1, 4, ""}, {1, 5, "6.95"},
-          {1, 6, "-0.4"}, {1, 7, ""}, {1, 12, ""}, {8, 0, "#2-Next"}, {8, 1, "-"}}},
-        {"a throw with seven marks", EventTypeShotPut,
-         [](CTSFlight& f) { AddAthlete(f, "30", "Vance", "", "", {15.10, MarkFoul, 15.2, 0.0, 16.05, 16.999, 17.5}); },
-         2, 7, {"Athlete", "1", "2", "3", "4", "5", "6"},
+         9,
+         13,
+         {"Athlete", "1", "Wind", "2", "Wind", "3", "Wind", "4", "Wind", "5", "Wind", "6", "Wind"},
+         {{1, 0, "#12-Smith"},
+          {1, 1, "7.10"},
+          {1, 2, "+1.5"},
+          {1, 3, "X"},
+          {1, 4, ""},
+          {1, 5, "6.95"},
+          {1, 6, "-0.4"},
+          {1, 7, ""},
+          {1, 12, ""},
+          {8, 0, "#2-Next"},
+          {8, 1, "-"}}},
+        {"a throw with seven marks",
+         EventTypeShotPut,
+         [](CTSFlight& f) {
+             AddAthlete(f, "30", "Vance", "", "", {15.10, MarkFoul, 15.2, 0.0, 16.05, 16.999, 17.5});
+         },
+         2,
+         7,
+         {"Athlete", "1", "2", "3", "4", "5", "6"},
          {{1, 1, "15.10"}, {1, 2, "X"}, {1, 3, "15.20"}, {1, 4, "0.00"}, {1, 5, "16.05"}, {1, 6, "16.99"}}},
-        {"a pole vault with five heights", EventTypePoleVault,
+        {"a pole vault with five heights",
+         EventTypePoleVault,
          [](CTSFlight& f) {
              for (double h : {4.00, 4.20, 4.40, 4.60, 4.80}) f.m_vertical.m_heights.Add(h);
              CAthlete& a = AddAthlete(f, "3", "Lee");
@@ -74,15 +92,22 @@ TEST_F(ReviewMarksTest, EachEventKindHasItsLayout) {
              }
              AddAthlete(f, "4", "Kim");
          },
-         3, 6, {"Athlete", "4.00", "4.20", "4.40", "4.60", "4.80"},
+         3,
+         6,
+         {"Athlete", "4.00", "4.20", "4.40", "4.60", "4.80"},
          {{1, 0, "#3-Lee"}, {1, 1, "XXO"}, {1, 2, "-"}, {1, 3, "XXX"}, {1, 4, ""}, {2, 1, ""}}},
-        {"a vertical flight without heights", EventTypeHighJump,
+        {"a vertical flight without heights",
+         EventTypeHighJump,
          [](CTSFlight& f) {
              AddAthlete(f, "3", "Lee");
              AddAthlete(f, "4", "Kim");
          },
-         3, 1, {"Athlete"}, {{1, 0, "#3-Lee"}, {2, 0, "#4-Kim"}}},
-        {"a high jump with more marks than heights", EventTypeHighJump,
+         3,
+         1,
+         {"Athlete"},
+         {{1, 0, "#3-Lee"}, {2, 0, "#4-Kim"}}},
+        {"a high jump with more marks than heights",
+         EventTypeHighJump,
          [](CTSFlight& f) {
              f.m_vertical.m_heights.Add(1.80);
              CAthlete& a = AddAthlete(f, "3", "Lee");
@@ -92,7 +117,10 @@ TEST_F(ReviewMarksTest, EachEventKindHasItsLayout) {
                  a.m_marks.Add(m);
              }
          },
-         2, 2, {"Athlete", "1.80"}, {{1, 1, "O"}}},
+         2,
+         2,
+         {"Athlete", "1.80"},
+         {{1, 1, "O"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -138,8 +166,7 @@ TEST_F(ReviewMarksTest, MarksAndHeightsAreShownInTheDisplaySystem) {
     } cases[] = {
         {"metric long jump in English", EventTypeLongJump, MeasureMetric, MeasureEnglish, false, 7.10, "23'03.50\""},
         {"English long jump in metres", EventTypeLongJump, MeasureEnglish, MeasureMetric, false, 281.25, "7.14"},
-        {"metric javelin, whole inches", EventTypeJavelinThrow, MeasureMetric, MeasureEnglish, true, 76.30,
-         "250'04\""},
+        {"metric javelin, whole inches", EventTypeJavelinThrow, MeasureMetric, MeasureEnglish, true, 76.30, "250'04\""},
         {"metric high jump bar in English", EventTypeHighJump, MeasureMetric, MeasureEnglish, false, 2.03, "6'08\""},
         {"metric flight, metric display", EventTypeDiscusThrow, MeasureMetric, MeasureMetric, true, 61.05, "61.05"},
     };
@@ -153,10 +180,9 @@ TEST_F(ReviewMarksTest, MarksAndHeightsAreShownInTheDisplaySystem) {
         const bool vertical = IsVerticalEvent(c.type);
         if (vertical) flight.m_vertical.m_heights.Add(c.value);
         AddAthlete(flight, "12", "Smith", "", "", {vertical ? 0.0 : c.value});
-        Review(0, [&](CDialog&, CGridCtrl& g) {
-            EXPECT_EQ(ToUtf8(g.GetItemText(vertical ? 0 : 1, 1)), c.shown);
-        });
-        EXPECT_EQ(flight.m_athletes[0].m_marks[0].m_dMark, vertical ? 0.0 : c.value) << "the mark was converted in place";
+        Review(0, [&](CDialog&, CGridCtrl& g) { EXPECT_EQ(ToUtf8(g.GetItemText(vertical ? 0 : 1, 1)), c.shown); });
+        EXPECT_EQ(flight.m_athletes[0].m_marks[0].m_dMark, vertical ? 0.0 : c.value)
+            << "the mark was converted in place";
     }
 }
 

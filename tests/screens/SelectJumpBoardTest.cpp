@@ -27,16 +27,18 @@ TEST_F(SelectJumpBoardTest, TheLinesComeFromTheConfiguredOrTheFlightsBoards) {
         bool english;
         std::vector<std::string> lines;
     } cases[] = {
-        {"the configured table, metric", 0, false,
+        {"the configured table, metric",
+         0,
+         false,
          {"Board 1", "Board 2 (+0.000)", "Board 3 (+0.000)", "Board 4 (+0.000)", "Board 5 (+0.000)",
           "Board 6 (+0.000)"}},
-        {"the configured table, English", 0, true,
+        {"the configured table, English",
+         0,
+         true,
          {"Board 1", "Board 2 (+0'00\")", "Board 3 (+0'00\")", "Board 4 (+0'00\")", "Board 5 (+0'00\")",
           "Board 6 (+0'00\")"}},
-        {"the flight's boards, metric", 1, false,
-         {"Near", "Middle (+0.200)", "Far (+1.250)"}},
-        {"the flight's boards, English", 1, true,
-         {"Near", "Middle (+0'00.25\")", "Far (+4'01.25\")"}},
+        {"the flight's boards, metric", 1, false, {"Near", "Middle (+0.200)", "Far (+1.250)"}},
+        {"the flight's boards, English", 1, true, {"Near", "Middle (+0'00.25\")", "Far (+4'01.25\")"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
