@@ -1,9 +1,9 @@
 #include "screens/DataEntryDlg.h"
 
 #include <cmath>
-#include <stdexcept>
 
 #include "foundation/Messages.h"
+#include "model/AppServices.h"
 #include "model/Ranking.h"
 #include "model/StoreAccess.h"
 #include "resources/EntryToolsIds.h"
@@ -86,18 +86,18 @@ CDataEntryDlg::CDataEntryDlg(CDialog* parent) : CDialog(IDD_DATA_ENTRY, parent) 
 bool CDataEntryDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     if (!m_pDoc || m_nEvent < 0 || m_nEvent >= m_pDoc->m_events.GetSize())
-        throw std::invalid_argument("keypad: no such event");
+        throw CInvalidArgException();
     CTSEvent& event = m_pDoc->m_events[m_nEvent];
-    if (m_nRound < 0 || m_nRound >= event.m_rounds.GetSize()) throw std::invalid_argument("keypad: no such round");
+    if (m_nRound < 0 || m_nRound >= event.m_rounds.GetSize()) throw CInvalidArgException();
     CTSRound& round = event.m_rounds[m_nRound];
-    if (m_nFlight < 0 || m_nFlight >= round.m_flights.GetSize()) throw std::invalid_argument("keypad: no such flight");
+    if (m_nFlight < 0 || m_nFlight >= round.m_flights.GetSize()) throw CInvalidArgException();
     CTSFlight& flight = round.m_flights[m_nFlight];
     if (m_nAthlete < 0 || m_nAthlete >= flight.m_athletes.GetSize())
-        throw std::invalid_argument("keypad: no such athlete");
+        throw CInvalidArgException();
     CAthlete& athlete = flight.m_athletes[m_nAthlete];
     // Only an attempt the athlete has, or the next one, can be typed.
     if (m_nAttempt < 0 || m_nAttempt > athlete.m_marks.GetSize())
-        throw std::invalid_argument("keypad: no such attempt");
+        throw CInvalidArgException();
     m_event = event;
     m_round = round;
     m_flight = flight;
@@ -491,15 +491,17 @@ void CDataEntryDlg::Store(double value) {
         mark.m_dWind = value;
         CString text;
         mark.WindToText(text, false, false, false, false);
-        EntryServices::LogWindAttempt(m_event.m_nNumber, m_round.m_nNumber, m_flight.m_nNumber, m_event.m_strName,
-                                      *m_pAthlete, text, m_nAttempt + 1, m_bFromGauge != 0);
+        AppServices().LogWindAttempt(m_event.m_nNumber, m_round.m_nNumber, m_flight.m_nNumber, m_event.m_strName,
+                                     m_pAthlete->m_strFirstName, m_pAthlete->m_strLastName, text, m_nAttempt + 1,
+                                     m_bFromGauge != 0);
     } else {
         mark.m_dMark = value;
         // The text in the flight's own units, whatever the screens show.
         CString text;
         mark.ToText(text, m_round.m_nType, system, 0, m_pDoc->m_bRulebookFlag != 0, 1, false);
-        EntryServices::LogMarkAttempt(m_event.m_nNumber, m_round.m_nNumber, m_flight.m_nNumber, m_event.m_strName,
-                                      *m_pAthlete, text, m_nAttempt + 1);
+        AppServices().LogMarkAttempt(m_event.m_nNumber, m_round.m_nNumber, m_flight.m_nNumber, m_event.m_strName,
+                                     m_pAthlete->m_strFirstName, m_pAthlete->m_strLastName, text, m_nAttempt + 1,
+                                     false);
     }
     m_pDoc->m_nDisplaySystem = system;
 

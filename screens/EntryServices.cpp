@@ -1,30 +1,29 @@
 #include "screens/EntryServices.h"
 
+#include <utility>
+
 #include "foundation/Registry.h"
-#include "model/Athlete.h"
-#include "shell/TarsionApp.h"
-
-namespace EntryServices {
-
-void LogMarkAttempt(int event, int round, int flight, const CString& label, const CAthlete& athlete,
-                    const CString& markText, int attempt) {
-    theApp.LogMarkAttempt(long(event), long(round), long(flight), label, athlete.m_strFirstName,
-                          athlete.m_strLastName, markText, long(attempt), false);
-}
-
-void LogWindAttempt(int event, int round, int flight, const CString& label, const CAthlete& athlete,
-                    const CString& windText, int attempt, bool byGauge) {
-    theApp.LogWindAttempt(long(event), long(round), long(flight), label, athlete.m_strFirstName,
-                          athlete.m_strLastName, windText, long(attempt), byGauge);
-}
-
-void WriteLog(const CString& text) { theApp.WriteLog(text); }
-
-}  // namespace EntryServices
+#include "foundation/Seam.h"
 
 bool StoreBool(std::u16string_view path, bool otherwise) {
     if (!theRegistry) return otherwise;
     KMutexLock lock(KRegistry::GetLock());
     KRBool* node = theRegistry->GetBool(path);
     return node ? node->GetValue() : otherwise;
+}
+
+namespace {
+KAthleteTimerFeed& Feed() {
+    static KAthleteTimerFeed feed;
+    return feed;
+}
+}  // namespace
+
+KAthleteTimerFeed SetAthleteTimerFeed(KAthleteTimerFeed feed) { return std::exchange(Feed(), std::move(feed)); }
+
+void SendAthleteTimer(int64_t secondsLeft) {
+    if (Feed())
+        Feed()(secondsLeft);
+    else
+        KSeams::NoteStandInCall("Scoreboards::SetAthleteTimer");
 }

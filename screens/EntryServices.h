@@ -1,22 +1,20 @@
-// What the entry tools ask of the layers around them: the attempt log
-// lines, the settings they read, the program's clock and the athlete clock's
-// value on the scoreboards.
+// What the entry tools read of the store beyond its texts, and where the
+// athlete clock's value goes for the scoreboards.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
-
-#include "foundation/StringEx.h"
-
-class CAthlete;
-
-namespace EntryServices {
-void LogMarkAttempt(int event, int round, int flight, const CString& label, const CAthlete& athlete,
-                    const CString& markText, int attempt);
-void LogWindAttempt(int event, int round, int flight, const CString& label, const CAthlete& athlete,
-                    const CString& windText, int attempt, bool byGauge);
-void WriteLog(const CString& text);
-}  // namespace EntryServices
 
 // A setting of the store that is on or off; otherwise while there is none.
 bool StoreBool(std::u16string_view path, bool otherwise);
+
+// The time left on the athlete clock, in whole seconds, for the scoreboards
+// that show it. Until the scoreboards put their feed in place, the stand-in
+// notes the call as "Scoreboards::SetAthleteTimer" (foundation/Seam.h) and
+// nothing is shown.
+using KAthleteTimerFeed = std::function<void(int64_t secondsLeft)>;
+// Puts a feed in place (an empty one puts the stand-in back); returns the
+// one that was there.
+KAthleteTimerFeed SetAthleteTimerFeed(KAthleteTimerFeed feed);
+void SendAthleteTimer(int64_t secondsLeft);

@@ -4,10 +4,10 @@
 // whether the keypad stayed open, the log lines and the athlete's state.
 #include <cmath>
 
-#include "platform/Driver.h"
+#include "platform/TestDriver.h"
 #include "resources/EntryToolsIds.h"
 #include "screens/DataEntryDlg.h"
-#include "tests/screens/EntryFixture.h"
+#include "tests/screens/EntryToolsTest.h"
 
 namespace {
 
@@ -70,7 +70,7 @@ struct KeyCase {
     bool open;            // the keypad is still open after the keys
 };
 
-class KeypadKeys : public EntryTest, public ::testing::WithParamInterface<KeyCase> {};
+class KeypadKeys : public EntryToolsTest, public ::testing::WithParamInterface<KeyCase> {};
 
 TEST_P(KeypadKeys, ShowStoreAndTell) {
     const KeyCase& c = GetParam();
@@ -195,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(Sequences, KeypadKeys, ::testing::ValuesIn(kKeyCases),
 
 // ---------------------------------------------------------------- the keypad around the keys
 
-class Keypad : public EntryTest {
+class Keypad : public EntryToolsTest {
 protected:
     void Open(CDataEntryDlg& dlg, int attempt, bool wind = false, bool fresh = true) {
         dlg.m_pDoc = &doc;
@@ -262,7 +262,6 @@ TEST_F(Keypad, KeysOnShowFollowTheEntry) {
          {IDC_KEY_FEET, IDC_KEY_NO_MARK, IDC_KEY_QUARTER, IDC_KEY_HALF, IDC_KEY_THREE_QUARTERS}},
     };
     for (const Case& c : cases) {
-        doc.m_events.RemoveAll();
         OneFlight(EventTypeLongJump, c.system);
         AddMark(Athlete(), 7.0);
         CDataEntryDlg dlg;
@@ -291,7 +290,7 @@ TEST_F(Keypad, TheCloseBoxEndsWithOkAndStoresNothing) {
     });
     EXPECT_EQ(dlg.DoModal(), IDOK);
     EXPECT_DOUBLE_EQ(Athlete().m_marks[0].m_dMark, 7.10);
-    EXPECT_TRUE(LogLines().empty());
+    EXPECT_TRUE(app.m_log.empty());
 }
 
 TEST_F(Keypad, AnAttemptPastTheNextOneIsNotOpened) {
@@ -314,8 +313,8 @@ TEST_F(Keypad, AStoredMarkIsLoggedInTheFlightsUnitsAndRaisesTheFlags) {
     Open(dlg, 0);
     KModal::Push([&](CDialog& d) { Press(d, "7.50=", false); });
     dlg.DoModal();
-    EXPECT_EQ(LogLines(), (std::vector<std::string>{
-                              "12:00:00 (101, 1, 1 Long Jump) Ann Smith - Attempt 1: Mark (Manual): 7.50"}));
+    EXPECT_EQ(app.m_log, (std::vector<std::string>{
+                              "(101, 1, 1 Long Jump) Ann Smith - Attempt 1: Mark (Manual): 7.50"}));
     EXPECT_EQ(Athlete().m_nStatus, StatusCheckedIn);
     EXPECT_EQ(doc.m_nDisplaySystem, MeasureMetric);
     EXPECT_TRUE(doc.m_bRecomputeUp);
@@ -339,9 +338,9 @@ TEST_F(Keypad, WindLinesSayWhereTheReadingCameFrom) {
     EXPECT_EQ(gauge.DoModal(), IDOK);
     EXPECT_EQ(KModal::History().back().ranModal, false);
     EXPECT_NEAR(Athlete().m_marks[0].m_dWind, 1.3, 1e-6);
-    EXPECT_EQ(LogLines(), (std::vector<std::string>{
-                              "12:00:00 (101, 1, 1 Long Jump) Ann Smith - Attempt 1: Wind: (Manual) -0.8",
-                              "12:00:00 (101, 1, 1 Long Jump) Ann Smith - Attempt 1: Wind (Wind Gauge): +1.3"}));
+    EXPECT_EQ(app.m_log, (std::vector<std::string>{
+                              "(101, 1, 1 Long Jump) Ann Smith - Attempt 1: Wind: (Manual) -0.8",
+                              "(101, 1, 1 Long Jump) Ann Smith - Attempt 1: Wind (Wind Gauge): +1.3"}));
 }
 
 TEST_F(Keypad, WholeInchesUnderTheRulebooks) {
@@ -361,7 +360,6 @@ TEST_F(Keypad, WholeInchesUnderTheRulebooks) {
         {EventTypeShotPut, RulebookHighSchool, 0, "50'2q=", 602.25},
     };
     for (const Case& c : cases) {
-        doc.m_events.RemoveAll();
         OneFlight(c.type, MeasureEnglish);
         theRegistry->SetInt(u"\\General\\Rulebook", c.rulebook);
         doc.m_bRulebookFlag = c.wholeFlag;
@@ -395,7 +393,6 @@ TEST_F(Keypad, TheLastAttemptOfThePhaseFinishesTheAthlete) {
         {"simple mode, all attempts", 0, 6, true, 6, 6, "=", true},
     };
     for (const Case& c : cases) {
-        doc.m_events.RemoveAll();
         CTSFlight& f = OneFlight();
         f.m_horizontal.m_nQualifyAttempts = c.qualify;
         f.m_horizontal.m_nFinalAttempts = c.finals;
@@ -434,7 +431,7 @@ TEST_F(Keypad, WindWithTheMarkOnAJump) {
     EXPECT_DOUBLE_EQ(Athlete().m_marks[5].m_dMark, 7.22);
     EXPECT_NEAR(Athlete().m_marks[5].m_dWind, 2.1, 1e-6);
     EXPECT_EQ(Athlete().m_nStatus, StatusFinished);
-    EXPECT_EQ(LogLines().size(), 2u);
+    EXPECT_EQ(app.m_log.size(), 2u);
 }
 
 // Leaving the wind step with Escape keeps the mark and still runs what a
