@@ -75,6 +75,32 @@ const bool registered = [] {
         {},
         {},
         {},
+        {
+            {IDD_DATA_ENTRY, 0, 0, {{KTextPlace::Caption, 0, u"\\Strings\\Dialogs\\DataEntry\\Title"}}},
+            {IDD_DISTANCE_SELECTOR,
+             0,
+             0,
+             {
+                 {KTextPlace::Caption, 0, u"\\Strings\\Dialogs\\DistanceSelector\\Title"},
+                 {KTextPlace::Control, kIdOk, u"\\Strings\\General\\OK"},
+                 {KTextPlace::Control, kIdCancel, u"\\Strings\\General\\Cancel"},
+             }},
+            {IDD_RESET_ATHLETE_TIMER,
+             0,
+             0,
+             {
+                 {KTextPlace::Caption, 0, u"\\Strings\\Dialogs\\ResetAthleteTimer\\Title"},
+                 {KTextPlace::Control, IDC_RESET_PROMPT, u"\\Strings\\Info\\ResetAthleteTimer"},
+                 {KTextPlace::Control, IDC_RESET_1_MINUTE, u"\\Strings\\Dialogs\\ResetAthleteTimer\\1Minute"},
+                 {KTextPlace::Control, IDC_RESET_90_SECONDS,
+                  u"\\Strings\\Dialogs\\ResetAthleteTimer\\1MinuteAndAHalf"},
+                 {KTextPlace::Control, IDC_RESET_2_MINUTES, u"\\Strings\\Dialogs\\ResetAthleteTimer\\2Minutes"},
+                 {KTextPlace::Control, IDC_RESET_3_MINUTES, u"\\Strings\\Dialogs\\ResetAthleteTimer\\3Minutes"},
+                 {KTextPlace::Control, IDC_RESET_5_MINUTES, u"\\Strings\\Dialogs\\ResetAthleteTimer\\5Minutes"},
+                 {KTextPlace::Control, kIdOk, u"\\Strings\\General\\Yes"},
+                 {KTextPlace::Control, kIdCancel, u"\\Strings\\General\\No"},
+             }},
+        },
     });
     return true;
 }();

@@ -6,9 +6,11 @@
 #include "model/AppServices.h"
 #include "model/Ranking.h"
 #include "model/StoreAccess.h"
+#include "platform/Texts.h"
 #include "resources/EntryToolsIds.h"
 #include "resources/ShellIds.h"
 #include "screens/EntryServices.h"
+#include "shell/Openers.h"
 
 namespace {
 
@@ -103,7 +105,7 @@ bool CDataEntryDlg::OnInitDialog() {
     m_flight = flight;
     m_pAthlete = &athlete;
 
-    SetWindowText(LoadText(u"\\Strings\\Dialogs\\DataEntry\\Title", u"Horizontal Data Entry"));
+    ApplyTexts(*this);
     SetSmallIcon(IDR_MAINFRAME);
     m_fontDisplay = theDialogFont;
     m_fontDisplay.face = u"Tahoma";
@@ -555,3 +557,22 @@ void CDataEntryDlg::OnClose() {
     else
         EndDialog(IDOK);
 }
+
+namespace {
+
+// mode: bit 0 wind entry, bit 1 fresh entry, bit 2 the wind came from the gauge.
+const bool provided = KOpeners::Provide(KWindow::Keypad, [](KOpenRequest& r) {
+    CDataEntryDlg dlg(r.parent);
+    dlg.m_pDoc = r.doc;
+    dlg.m_nEvent = r.flight.event;
+    dlg.m_nRound = r.flight.round;
+    dlg.m_nFlight = r.flight.flight;
+    dlg.m_nAthlete = r.athlete;
+    dlg.m_nAttempt = r.attempt;
+    dlg.m_bWindEntry = (r.mode & 1) != 0;
+    dlg.m_bFreshEntry = (r.mode & 2) != 0;
+    dlg.m_bFromGauge = (r.mode & 4) != 0;
+    return dlg.DoModal();
+});
+
+}  // namespace
