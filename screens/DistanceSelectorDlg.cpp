@@ -31,7 +31,7 @@ int QuarterIndex(const CString& text) {
 
 long TextNumber(const CString& text) {
     long v = 0;
-    return ReadLong(text, &v) ? v : 0;
+    return ReadLong(text, &v, 10) ? v : 0;  // "08" is eight, not octal
 }
 
 const char16_t* TitleKey(int purpose) {
