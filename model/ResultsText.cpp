@@ -11,7 +11,7 @@
 #include "foundation/Messages.h"
 #include "foundation/Registry.h"
 #include "model/Ranking.h"
-#include "model/StoreAccess.h"
+#include "foundation/StoreAccess.h"
 #include "model/TarsionDoc.h"
 #include "model/TextFields.h"
 

@@ -5,7 +5,7 @@
 
 #include "foundation/Format.h"
 #include "foundation/Messages.h"
-#include "model/StoreAccess.h"
+#include "foundation/StoreAccess.h"
 #include "model/TarsionDoc.h"
 #include "model/TextFields.h"
 

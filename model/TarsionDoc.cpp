@@ -1,6 +1,6 @@
 #include "model/TarsionDoc.h"
 
-#include "model/StoreAccess.h"
+#include "foundation/StoreAccess.h"
 
 CTarsionDoc::CTarsionDoc() = default;
 
