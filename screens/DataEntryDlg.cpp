@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "foundation/Messages.h"
-#include "model/AppServices.h"
+#include "model/AttemptEntry.h"
 #include "model/Ranking.h"
-#include "model/StoreAccess.h"
+#include "foundation/StoreAccess.h"
 #include "platform/Texts.h"
 #include "resources/EntryToolsIds.h"
 #include "resources/ShellIds.h"
@@ -467,7 +467,8 @@ void CDataEntryDlg::OnEnter() {
                 m_pDoc->m_bRebuildOrder = 1;
             }
         }
-        FinishAndClose(IDOK);
+        if (m_flight.m_bQualifyingMark) m_pDoc->UpdateQualification(m_nEvent, m_nRound, m_nFlight, m_nAthlete);
+        EndDialog(IDOK);
         return;
     }
 
@@ -482,81 +483,32 @@ void CDataEntryDlg::OnEnter() {
 }
 
 void CDataEntryDlg::Store(double value) {
-    CArrayEx<CMark>& marks = m_pAthlete->m_marks;
-    if (m_nAttempt < 0 || m_nAttempt > marks.GetSize()) return;  // no such attempt: nothing is stored
-    m_pDoc->m_bRecomputeUp = 1;
-    if (m_pAthlete->m_nStatus == StatusSuspended) m_pAthlete->m_nStatus = StatusCheckedIn;
-    if (m_nAttempt == marks.GetSize()) marks.Add(CMark());
-    CMark& mark = marks[m_nAttempt];
-    const int system = m_pDoc->m_events[m_nEvent].m_rounds[m_nRound].m_flights[m_nFlight].m_nMeasureSystem;
+    if (m_nAttempt < 0 || m_nAttempt > m_pAthlete->m_marks.GetSize()) return;  // no such attempt: nothing stored
+    const KFlightRef flight(m_nEvent, m_nRound, m_nFlight);
+    // From now on the screens show the flight's own units; the log line
+    // already says the mark in them.
+    m_pDoc->m_nDisplaySystem = flight.Flight(*m_pDoc).m_nMeasureSystem;
     if (m_bWindEntry) {
-        mark.m_dWind = value;
-        CString text;
-        mark.WindToText(text, false, false, false, false);
-        AppServices().LogWindAttempt(m_event.m_nNumber, m_round.m_nNumber, m_flight.m_nNumber, m_event.m_strName,
-                                     m_pAthlete->m_strFirstName, m_pAthlete->m_strLastName, text, m_nAttempt + 1,
-                                     m_bFromGauge != 0);
-    } else {
-        mark.m_dMark = value;
-        // The text in the flight's own units, whatever the screens show.
-        CString text;
-        mark.ToText(text, m_round.m_nType, system, 0, m_pDoc->m_bRulebookFlag != 0, 1, false);
-        AppServices().LogMarkAttempt(m_event.m_nNumber, m_round.m_nNumber, m_flight.m_nNumber, m_event.m_strName,
-                                     m_pAthlete->m_strFirstName, m_pAthlete->m_strLastName, text, m_nAttempt + 1,
-                                     false);
-    }
-    m_pDoc->m_nDisplaySystem = system;
-
-    if (!m_bWindEntry) {
-        const bool jump = (m_round.m_nType & EventClassJump) != 0;
-        if (jump && StoreBool(u"\\General\\EnterWindWithMark", false)) {
-            m_bMarkStoredForWind = true;
-            m_bWindEntry = 1;
-            m_bFreshEntry = 0;
-            ResetEntry();
-            ShowKeysForMode();
-            LoadCurrentValue();
-            return;
-        }
-        m_pDoc->m_bNewMark = 1;
-        RunMarkChecks();
-    } else {
-        m_pDoc->m_bNewMark = 1;
-    }
-    FinishAndClose(IDOK);
-}
-
-void CDataEntryDlg::RunMarkChecks() {
-    const CHorizontalEvent& h = m_flight.m_horizontal;
-    if (h.m_nFinalAttempts != 0 && h.m_bFinalPhase && m_nAttempt + 1 >= h.m_nQualifyAttempts + h.m_nFinalAttempts) {
-        m_pAthlete->m_nStatus = StatusFinished;
-        m_pDoc->m_bRebuildOrder = 1;
-    }
-}
-
-void CDataEntryDlg::FinishAndClose(int result) {
-    if (m_bMarkStoredForWind) {
-        m_bMarkStoredForWind = false;
-        m_pDoc->m_bNewMark = 1;
-        RunMarkChecks();
-    }
-    if (m_flight.m_bQualifyingMark) m_pDoc->UpdateQualification(m_nEvent, m_nRound, m_nFlight, m_nAthlete);
-    EndDialog(result);
-}
-
-void CDataEntryDlg::OnCancel() {
-    if (m_bMarkStoredForWind)
-        FinishAndClose(IDCANCEL);
-    else
-        EndDialog(IDCANCEL);
-}
-
-void CDataEntryDlg::OnClose() {
-    if (m_bMarkStoredForWind)
-        FinishAndClose(IDOK);
-    else
+        RecordWind(*m_pDoc, flight, m_nAthlete, m_nAttempt, value,
+                   m_bFromGauge ? KEntrySource::Device : KEntrySource::Hand);
         EndDialog(IDOK);
+        return;
+    }
+    RecordMark(*m_pDoc, flight, m_nAthlete, m_nAttempt, value, KEntrySource::Hand);
+    const bool jump = (m_round.m_nType & EventClassJump) != 0;
+    if (jump && StoreBool(u"\\General\\EnterWindWithMark", false)) {
+        // The same attempt's wind next; the mark's checks are done.
+        m_bWindEntry = 1;
+        m_bFreshEntry = 0;
+        ResetEntry();
+        ShowKeysForMode();
+        LoadCurrentValue();
+        return;
+    }
+    EndDialog(IDOK);
 }
+
+void CDataEntryDlg::OnClose() { EndDialog(IDOK); }
 
 namespace {
 

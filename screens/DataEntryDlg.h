@@ -18,7 +18,6 @@ public:
     bool PreTranslateKeyDown(int vk, unsigned mods) override;
     bool OnChar(char16_t ch) override;
     void OnClose() override;
-    void OnCancel() override;
 
     // Applies one key to the entry; true when the entry changed (the
     // display then shows it).
@@ -62,10 +61,4 @@ private:
     bool DecideWind(double* wind);
     // Storing an accepted value and what follows it.
     void Store(double value);
-    void FinishAndClose(int result);
-    void RunMarkChecks();
-
-    // A mark was stored and the keypad went on to its wind: the mark's
-    // checks still run when the keypad closes.
-    bool m_bMarkStoredForWind = false;
 };

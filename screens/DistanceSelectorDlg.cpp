@@ -6,7 +6,7 @@
 #include "foundation/Messages.h"
 #include "model/AppServices.h"
 #include "model/FlightRef.h"
-#include "model/StoreAccess.h"
+#include "foundation/StoreAccess.h"
 #include "platform/Texts.h"
 #include "resources/EntryToolsIds.h"
 #include "resources/ShellIds.h"

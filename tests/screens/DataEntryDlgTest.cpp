@@ -314,7 +314,7 @@ TEST_F(Keypad, AStoredMarkIsLoggedInTheFlightsUnitsAndRaisesTheFlags) {
     KModal::Push([&](CDialog& d) { Press(d, "7.50=", false); });
     dlg.DoModal();
     EXPECT_EQ(app.m_log, (std::vector<std::string>{
-                              "(101, 1, 1 Long Jump) Ann Smith - Attempt 1: Mark (Manual): 7.50"}));
+                              "Mark 101 1 1 Long Jump | Ann Smith | 1 | 7.50 | Manual"}));
     EXPECT_EQ(Athlete().m_nStatus, StatusCheckedIn);
     EXPECT_EQ(doc.m_nDisplaySystem, MeasureMetric);
     EXPECT_TRUE(doc.m_bRecomputeUp);
@@ -339,8 +339,8 @@ TEST_F(Keypad, WindLinesSayWhereTheReadingCameFrom) {
     EXPECT_EQ(KModal::History().back().ranModal, false);
     EXPECT_NEAR(Athlete().m_marks[0].m_dWind, 1.3, 1e-6);
     EXPECT_EQ(app.m_log, (std::vector<std::string>{
-                              "(101, 1, 1 Long Jump) Ann Smith - Attempt 1: Wind: (Manual) -0.8",
-                              "(101, 1, 1 Long Jump) Ann Smith - Attempt 1: Wind (Wind Gauge): +1.3"}));
+                              "Wind 101 1 1 Long Jump | Ann Smith | 1 | -0.8 | Manual",
+                              "Wind 101 1 1 Long Jump | Ann Smith | 1 | +1.3 | Wind Gauge"}));
 }
 
 TEST_F(Keypad, WholeInchesUnderTheRulebooks) {
