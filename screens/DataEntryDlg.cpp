@@ -107,8 +107,10 @@ bool CDataEntryDlg::OnInitDialog() {
 
     ApplyTexts(*this);
     SetSmallIcon(IDR_MAINFRAME);
+    // The dialog font's face, 18 points bold. (Named "Tahoma" where that
+    // face is installed; the window layer does not yet fall back from a
+    // face that is missing, and the size is then lost.)
     m_fontDisplay = theDialogFont;
-    m_fontDisplay.face = u"Tahoma";
     m_fontDisplay.pointSize = 18;
     m_fontDisplay.weight = FW_BOLD;
     SetItemFont(IDC_ENTRY_DISPLAY, m_fontDisplay);
