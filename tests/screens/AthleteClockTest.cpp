@@ -46,15 +46,11 @@ public:
         m_clock.Start(&m_doc, 0, 0, 0, m_bCheckedIn);
         return true;
     }
-    void OnTimer(int id) override {
-        ++m_nTimerCalls;
-        m_clock.OnTimer(id);
-    }
+    void OnTimer(int id) override { m_clock.OnTimer(id); }
 
     CTarsionDoc& m_doc;
     bool m_bCheckedIn;
     CAthleteClock m_clock{*this, ClockHorizontal, IDC_HOST_CLOCK, IDC_HOST_ATHLETE};
-    int m_nTimerCalls = 0;
 };
 
 constexpr KColor kRed = RGB(255, 0, 0);
@@ -73,26 +69,9 @@ protected:
     }
     void AutoStart(bool on) { theRegistry->SetBool(u"\\General\\AthleteTimerAutoStart", on); }
 
-    // Lets ms pass on the program clock in steps of the clock's period, the
-    // screen's timers running as they fall due.
-    void Pass(CDialog& d, int64_t ms) {
-        auto& host = static_cast<ClockHost&>(d);
-        for (int64_t t = 0; t < ms; t += 500) {
-            const int before = host.m_nTimerCalls;
-            clock.Advance(500);
-            if (host.m_nTimerCalls != before) continue;
-            // A window layer whose timers do not follow the program clock:
-            // they are run here when due.
-            KUi::Timer(d, IDT_ATHLETE_CLOCK);
-            if (d.IsTimerActive(IDT_ATHLETE_CLOCK_RESUME)) {
-                if (m_resumeSeen < 0) m_resumeSeen = KClock::Milliseconds() - 500;
-                if (KClock::Milliseconds() - m_resumeSeen >= 1000) {
-                    KUi::Timer(d, IDT_ATHLETE_CLOCK_RESUME);
-                    m_resumeSeen = -1;
-                }
-            }
-        }
-    }
+    // Lets ms pass on the program clock; the screen's timers run as they
+    // fall due on the way.
+    void Pass(CDialog&, int64_t ms) { clock.Advance(ms); }
     static std::string Shown(const CDialog& d) { return ToUtf8(KUi::Text(d, IDC_HOST_CLOCK)); }
     static KColor Colour(const CDialog& d) { return d.GetButtonColor(IDC_HOST_CLOCK, BTNST_COLOR_BK_OUT); }
 
@@ -101,7 +80,6 @@ protected:
 
 private:
     KAthleteTimerFeed m_previousFeed;
-    int64_t m_resumeSeen = -1;
 };
 
 TEST_F(AthleteClock, CountsDownTurnsRedAndBlinksAtZero) {
