@@ -52,6 +52,7 @@ const bool registered = [] {
                  {KCtlKind::IconButton, IDC_DIST_SECOND, u"00", 115, 7, 30, 30, KS_TABSTOP},
                  {KCtlKind::IconButton, IDC_DIST_QUARTER, u"0", 158, 7, 30, 30, KS_TABSTOP},
                  {KCtlKind::IconButton, IDC_DIST_MILLIMETRE, u"0", 158, 7, 30, 30, KS_TABSTOP | KS_HIDDEN},
+                 {KCtlKind::Spin, IDC_DIST_SPIN, nullptr, 199, 8, 18, 31},
                  {KCtlKind::Static, IDC_DIST_WHOLE_LABEL, u"", 63, 38, 36, 15, KS_CENTER | KS_NOPREFIX},
                  {KCtlKind::Static, IDC_DIST_SECOND_LABEL, u"", 111, 38, 36, 15, KS_CENTER | KS_NOPREFIX},
                  {KCtlKind::Static, IDC_DIST_MILLIMETRE_LABEL, u"", 156, 38, 36, 15,

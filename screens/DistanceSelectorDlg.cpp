@@ -165,6 +165,10 @@ bool CDistanceSelectorDlg::OnInitDialog() {
 
     for (int id : {IDC_DIST_WHOLE, IDC_DIST_SECOND, IDC_DIST_QUARTER, IDC_DIST_MILLIMETRE})
         OnCommandId(id, [this, id] { Choose(id); });
+    // The spinner's own position stays clear of its ends, so that both of
+    // its arrows always step.
+    SetSpinRange(IDC_DIST_SPIN, 0, 100);
+    SetSpinPos(IDC_DIST_SPIN, 50);
     Choose(IsInterval() || heightPurpose ? IDC_DIST_SECOND : IDC_DIST_WHOLE);
     return false;
 }
@@ -175,6 +179,15 @@ void CDistanceSelectorDlg::Choose(int id) {
         const KColor color = b->GetDlgCtrlID() == id ? m_crHighlight : KColorButtonFace;
         for (KButtonColor slot : {BTNST_COLOR_BK_OUT, BTNST_COLOR_BK_IN, BTNST_COLOR_BK_FOCUS}) b->SetColor(slot, color);
     }
+}
+
+void CDistanceSelectorDlg::OnVScroll(int id, int code, int pos) {
+    if (id == IDC_DIST_SPIN && (code == SB_LINEUP || code == SB_LINEDOWN)) {
+        Step(code == SB_LINEUP);
+        SetSpinPos(IDC_DIST_SPIN, 50);
+        return;
+    }
+    CNotFullScreenDialog::OnVScroll(id, code, pos);
 }
 
 void CDistanceSelectorDlg::Step(bool up) {

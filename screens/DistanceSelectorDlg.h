@@ -31,6 +31,7 @@ public:
 
     bool OnInitDialog() override;
     void OnOK() override;
+    void OnVScroll(int id, int code, int pos) override;
 
     // One step of the spinner on the group that has the focus, with
     // wrap-around at the ends of its range.

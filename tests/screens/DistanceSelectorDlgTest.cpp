@@ -4,6 +4,7 @@
 #include "platform/TestDriver.h"
 #include "resources/EntryToolsIds.h"
 #include "screens/DistanceSelectorDlg.h"
+#include "shell/Openers.h"
 #include "tests/screens/EntryToolsTest.h"
 
 namespace {
@@ -224,6 +225,183 @@ TEST_F(Picker, TheChosenGroupIsGreen) {
         EXPECT_FALSE(KUi::Visible(d, IDC_DIST_WHOLE_LABEL));
         KUi::Click(d, IDCANCEL);
     });
+}
+
+}  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------- the spinner
+
+struct SpinCase {
+    const char* name;
+    int purpose;
+    int system;
+    double value;
+    int group;  // clicked first (0: the group chosen at opening)
+    int steps;  // > 0 up, < 0 down
+    const char* shown;
+    double stored;
+};
+
+class PickerSpin : public Picker, public ::testing::WithParamInterface<SpinCase> {};
+
+TEST_P(PickerSpin, TheArrowsStepTheChosenGroup) {
+    const SpinCase& c = GetParam();
+    CTSFlight& f = Flight(EventTypeHammerThrow, c.system);
+    Field(f, c.purpose) = c.value;
+    std::string shown;
+    Run(c.purpose, [&](CDialog& d) {
+        const int group = c.group ? c.group : d.GetFocusId();
+        if (c.group) KUi::Click(d, c.group);
+        EXPECT_TRUE(KUi::Spin(d, IDC_DIST_SPIN, c.steps));
+        EXPECT_EQ(d.GetFocusId(), group);
+        shown = Shown(d);
+        KUi::Click(d, IDOK);
+    });
+    EXPECT_EQ(shown, c.shown);
+    EXPECT_EQ(Field(F(), c.purpose), c.stored);
+}
+
+// clang-format off
+const SpinCase kSpinCases[] = {
+    {"MetresUp", DistanceStartHeight, M, 1.85, 0, 2, "3|85|-|-", 3.85},
+    {"MetresWrapUp", DistanceStartHeight, M, 9.05, 0, 1, "0|05|-|-", 0.05},
+    {"MetresWrapDown", DistanceStartHeight, M, 0.05, 0, -1, "9|05|-|-", 9.05},
+    {"CentimetresDown", DistanceStartHeight, M, 1.85, IDC_DIST_SECOND, -3, "1|82|-|-", 1.82},
+    {"CentimetresWrapUp", DistanceStartHeight, M, 1.99, IDC_DIST_SECOND, 1, "1|00|-|-", 1.00},
+    {"FeetWrapUp", DistanceStartHeight, E, 29 * 12.0 + 1, 0, 1, "0|01|0|-", 1.0},
+    {"FeetWrapDown", DistanceStartHeight, E, 6.0, 0, -1, "29|06|0|-", 354.0},
+    {"InchesWrapUp", DistanceStartHeight, E, 71.0, IDC_DIST_SECOND, 1, "5|00|0|-", 60.0},
+    {"InchesWrapDown", DistanceStartHeight, E, 72.0, IDC_DIST_SECOND, -1, "6|11|0|-", 83.0},
+    {"QuarterUp", DistanceStartHeight, E, 75.5, IDC_DIST_QUARTER, 1, "6|03|.75|-", 75.75},
+    {"QuarterWrapUp", DistanceStartHeight, E, 75.75, IDC_DIST_QUARTER, 1, "6|03|0|-", 75.0},
+    {"QuarterWrapDown", DistanceStartHeight, E, 75.0, IDC_DIST_QUARTER, -1, "6|03|.75|-", 75.75},
+    {"IntervalQuarter", DistanceInterval, E, 2.0, IDC_DIST_QUARTER, 2, "-|02|.50|-", 2.5},
+    {"IntervalCentimetres", DistanceInterval, M, 0.05, 0, 3, "-|08|-|-", 0.08},
+    {"MillimetreWrapUp", DistanceCircleRadius, M, 1.069, IDC_DIST_MILLIMETRE, 1, "1|06|-|0", 1.060},
+    {"MillimetreDown", DistanceCircleRadius, M, 1.0675, IDC_DIST_MILLIMETRE, -2, "1|06|-|5", 1.065},
+    {"QualifyingMetresRunTo100", DistanceQualifyingMark, M, 99.5, 0, 1, "100|50|-|-", 100.5},
+    {"QualifyingMetresWrapUp", DistanceQualifyingMark, M, 100.5, 0, 1, "0|50|-|-", 0.5},
+    {"QualifyingMetresWrapDown", DistanceQualifyingMark, M, 0.5, 0, -1, "100|50|-|-", 100.5},
+    {"QualifyingFeetRunTo299", DistanceQualifyingMark, E, 298 * 12.0, 0, 1, "299|00|0|-", 3588.0},
+    {"QualifyingFeetWrapDown", DistanceQualifyingMark, E, 6.0, 0, -1, "299|06|0|-", 3594.0},
+    {"QualifyingHeightKeepsTheHeightRange", DistanceQualifyingHeight, M, 9.0, 0, 1, "0|00|-|-", 0.0},
+};
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(Groups, PickerSpin, ::testing::ValuesIn(kSpinCases),
+                         [](const ::testing::TestParamInfo<SpinCase>& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------- bar heights
+
+struct HeightCase {
+    const char* name;
+    int purpose;
+    std::vector<double> heights;
+    int index;
+    int steps;                       // on the centimetre group chosen at opening
+    std::vector<int> marksPerAthlete;  // the flight's athletes and their marks
+    int result;
+    std::vector<double> after;
+    const char* message;
+    bool saved;  // the data file was written
+};
+
+class PickerHeights : public Picker, public ::testing::WithParamInterface<HeightCase> {};
+
+TEST_P(PickerHeights, AddAndModifyKeepTheHeightsInOrder) {
+    const HeightCase& c = GetParam();
+    CTSFlight& f = Flight(EventTypeHighJump, M);
+    f.m_athletes.RemoveAll();
+    for (double h : c.heights) f.m_vertical.m_heights.Add(h);
+    MeetBuilder b(doc);
+    int n = 0;
+    for (int marks : c.marksPerAthlete) {
+        b.Athlete(std::to_string(++n).c_str(), "Jumper");
+        for (int k = 0; k < marks; ++k) AddMark(b.LastAthlete(), c.heights[k]);
+    }
+    // The athlete list shows none of them (a filtered view).
+    doc.m_orderList.RemoveAll();
+    const int result = Run(
+        c.purpose,
+        [&](CDialog& d) {
+            if (c.steps) KUi::Spin(d, IDC_DIST_SPIN, c.steps);
+            KUi::Click(d, IDOK);
+        },
+        c.index);
+    EXPECT_EQ(result, c.result);
+    std::vector<double> after;
+    for (int i = 0; i < F().m_vertical.m_heights.GetSize(); ++i) after.push_back(F().m_vertical.m_heights[i]);
+    EXPECT_EQ(after, c.after);
+    const std::vector<std::string> messages =
+        *c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{};
+    EXPECT_EQ(m_messages, messages);
+    EXPECT_EQ(std::filesystem::exists(home.DataFile()), c.saved);
+}
+
+const char* kBad = "\\Strings\\Alerts\\BadBarHeight";
+const char* kJumped = "\\Strings\\Alerts\\CantAddDeleteBarHeight";
+constexpr int A = DistanceAddHeight;
+constexpr int Mo = DistanceModifyHeight;
+
+// clang-format off
+const HeightCase kHeightCases[] = {
+    {"AddAfterTheLast", A, {1.80, 1.85, 1.90}, 2, 5, {3, 1}, IDOK, {1.80, 1.85, 1.90, 1.95}, "", true},
+    {"AddEqualToTheLastRefused", A, {1.80, 1.85, 1.90}, 2, 0, {}, IDCANCEL, {1.80, 1.85, 1.90}, kBad, false},
+    {"AddBetween", A, {1.80, 1.85, 1.90}, 0, 2, {1, 1}, IDOK, {1.80, 1.82, 1.85, 1.90}, "", true},
+    {"AddPastTheNextRefused", A, {1.80, 1.85, 1.90}, 0, 6, {}, IDCANCEL, {1.80, 1.85, 1.90}, kBad, false},
+    {"AddBelowMarksRefused", A, {1.80, 1.85, 1.90}, 0, 2, {1, 2}, IDCANCEL, {1.80, 1.85, 1.90}, kJumped, false},
+    {"AddIntoAnEmptyList", A, {}, -1, 3, {}, IDOK, {0.03}, "", true},
+    {"ModifyInTheMiddle", Mo, {1.80, 1.85, 1.90}, 1, 3, {}, IDOK, {1.80, 1.88, 1.90}, "", false},
+    {"ModifyPastTheNextRefused", Mo, {1.80, 1.85, 1.90}, 1, 6, {}, IDCANCEL, {1.80, 1.85, 1.90}, kBad, false},
+    {"ModifyTheFirstDown", Mo, {1.80, 1.85, 1.90}, 0, -1, {}, IDOK, {1.79, 1.85, 1.90}, "", false},
+    {"ModifyTheFirstOntoTheNextRefused", Mo, {1.80, 1.85, 1.90}, 0, 5, {}, IDCANCEL, {1.80, 1.85, 1.90}, kBad, false},
+    {"ModifyTheLastOntoThePreviousRefused", Mo, {1.80, 1.85, 1.90}, 2, -5, {}, IDCANCEL, {1.80, 1.85, 1.90}, kBad, false},
+    {"ModifyTheOnlyHeightTakesAnyValue", Mo, {1.80}, 0, -50, {}, IDOK, {1.30}, "", false},
+};
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(Rules, PickerHeights, ::testing::ValuesIn(kHeightCases),
+                         [](const ::testing::TestParamInfo<HeightCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// The windows that open the entry tools reach them through their openers.
+TEST_F(Picker, TheEntryToolsOpenThroughTheirOpeners) {
+    CTSFlight& f = Flight(EventTypeHighJump, M);
+    f.m_vertical.m_heights.Add(1.80);
+    f.m_vertical.m_heights.Add(1.90);
+    KOpenRequest picker{nullptr, &doc, KFlightRef(0, 0, 0)};
+    picker.mode = DistanceModifyHeight;
+    picker.value = 1;
+    ThenAsUser([](CDialog& d) {
+        EXPECT_EQ(d.GetWindowText(), u"Modify Bar Height");
+        KUi::Spin(d, IDC_DIST_SPIN, 2);
+        KUi::Click(d, IDOK);
+    });
+    EXPECT_EQ(KOpeners::Open(KWindow::DistancePicker, picker), IDOK);
+    EXPECT_EQ(F().m_vertical.m_heights[1], 1.92);
+
+    KOpenRequest keypad{nullptr, &doc, KFlightRef(0, 0, 0), 0, 0, 1 | 2};  // a fresh wind entry
+    AddMark(Athlete(), 1.80, 0.5);
+    ThenAsUser([](CDialog& d) {
+        EXPECT_TRUE(KUi::Visible(d, IDC_KEY_PLUS));
+        EXPECT_EQ(KUi::Text(d, IDC_ENTRY_DISPLAY), u"_");
+        for (int id : {IDC_KEY_MINUS, IDC_KEY_1, IDC_KEY_POINT, IDC_KEY_4}) KUi::Click(d, id);
+        KUi::Key(d, VK_RETURN);
+    });
+    EXPECT_EQ(KOpeners::Open(KWindow::Keypad, keypad), IDOK);
+    EXPECT_NEAR(Athlete().m_marks[0].m_dWind, -1.4, 1e-6);
+
+    KOpenRequest reset{nullptr, &doc, KFlightRef(0, 0, 0)};
+    ThenAsUser([](CDialog& d) {
+        EXPECT_TRUE(KUi::Enabled(d, IDC_RESET_3_MINUTES));
+        KUi::Click(d, IDCANCEL);
+    });
+    EXPECT_EQ(KOpeners::Open(KWindow::ResetAthleteTimer, reset), IDCANCEL);
 }
 
 }  // namespace
