@@ -378,10 +378,7 @@ bool CDataEntryDlg::DecideMark(double* mark) {
         double inches = 0.0;
         if (good) good = LeadingNumber(body.substr(feet + 1), false, &inches) && inches < 12.0;
         CMark parsed;
-        if (good) {
-            parsed.ParseText(body, MeasureEnglish);
-            good = parsed.m_dMark > 0.0;
-        }
+        if (good) good = parsed.ParseText(body, MeasureEnglish) && parsed.m_dMark > 0.0;
         if (!good) {
             Tell(u"\\Strings\\Alerts\\BadImperialFormat");
             return false;

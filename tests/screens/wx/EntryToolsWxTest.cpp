@@ -77,6 +77,11 @@ TEST_F(EntryToolsWx, TheEnglishKeypadTakesKeysAndClicks) {
         EXPECT_EQ(KWx::ControlLabel(d, IDC_ENTRY_DISPLAY), "5'10.50");
         EXPECT_EQ(KWx::ControlLabel(d, IDC_ENTRY_PROMPT), "Enter Mark");
         EXPECT_TRUE(KWx::SavePng(d, ShotPath("keypad-english.png")));
+        // Backspace takes back the fraction, whichever key has the focus.
+        KWx::SendKey(d, VK_BACK);
+        KWx::ProcessEvents(20);
+        EXPECT_EQ(KWx::ControlLabel(d, IDC_ENTRY_DISPLAY), "5'10");
+        EXPECT_TRUE(KWx::ClickButton(d, IDC_KEY_HALF));
         // Enter stores the entry, not the key clicked last.
         KWx::SendKey(d, VK_RETURN);
     });
