@@ -300,6 +300,7 @@ TEST_F(Keypad, AnAttemptPastTheNextOneIsNotOpened) {
     Open(dlg, 2);
     EXPECT_EQ(dlg.DoModal(), -1);
     EXPECT_EQ(Athlete().m_marks.GetSize(), 1);
+    EXPECT_EQ(m_messages.size(), 1u);  // the official is told the window could not open
 }
 
 // ---------------------------------------------------------------- what a stored attempt changes
