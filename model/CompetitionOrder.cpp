@@ -280,7 +280,7 @@ void CTarsionDoc::UpdateCurrentAttempt(int event, int round, int flight, int n) 
     if (up == UpNone) {
         current = 1;
     } else if (up < 0) {
-        if (IsHorizontal(type)) {
+        if (IsHorizontalEvent(type)) {
             current = fl.IsCombinedFinal() ? h.m_nFinalAttempts
                                           : h.m_nQualifyAttempts + (h.m_bFinalPhase ? h.m_nFinalAttempts : 0);
         } else {
@@ -296,11 +296,11 @@ void CTarsionDoc::UpdateCurrentAttempt(int event, int round, int flight, int n) 
     } else {
         const CAthlete& athlete = fl.m_athletes.GetAt(up);
         const int k = athlete.m_marks.GetSize();
-        if (IsHorizontal(type)) {
+        if (IsHorizontalEvent(type)) {
             current = fl.IsCombinedFinal() ? k + 1 - h.m_nQualifyAttempts : k + 1;
         } else if (k == 0) {
             current = 1;
-        } else if (IsJumpOff(fl)) {
+        } else if (fl.IsJumpOff()) {
             current = k + 1;
         } else if (k >= fl.m_vertical.m_heights.GetSize()) {
             current = k;
