@@ -15,6 +15,7 @@
 #include "model/Event.h"
 
 class CConnectSocket;
+class CDialog;
 class CFileEx;
 
 // The status of an exchange with the results server after a reply, which
@@ -102,6 +103,24 @@ public:
     // into it become -1 (jump-offs of a round with no other flight are cut
     // loose from it).
     void DropReferencesInto(int event, int round, int flight);
+
+    // --- devices, scoreboards and preferences (DocumentServices.cpp): each
+    // forwards to the services installed at start-up (model/DeviceServices.h,
+    // model/PreferencesService.h) ---
+    // False when a device or a scoreboard already uses the serial port.
+    bool IsComPortFree(int port);
+    void ClearLaserControls();
+    // Test readings for a flight's settings; out receives the text of the
+    // reading unless the user cancels.
+    void TestLaserMeasurement(CDialog* parent, int event, int round, int flight, CString& out);
+    void TestWindMeasurement(CDialog* parent, int event, int round, int flight, CString& out);
+    // attempt: the attempt the screen has selected, -1 when none (the last
+    // mark is shown); column: its selected column in vertical events, else -1.
+    void SendMarksToScoreboards(bool newMark, bool secondFlag, int attempt, int column, int event, int round,
+                                int flight, int athlete);
+    void SendStandingsToScoreboards(int event, int round, int flight, bool flightOnly);
+    // The preferences sheet's result.
+    int ShowPreferences(CDialog* parent);
 
     // --- lifetime ---
     virtual bool OnNewDocument();

@@ -9,6 +9,7 @@
 #include "foundation/Format.h"
 #include "foundation/KError.h"
 #include "platform/Backend.h"
+#include "platform/Texts.h"
 
 namespace {
 
@@ -313,7 +314,7 @@ bool CDialog::OnChar(char16_t) { return false; }
 
 void CDialog::OnUpdateCommand(CCmdUI&) {}
 
-CString CDialog::GetToolTipText(int) { return CString(); }
+CString CDialog::GetToolTipText(int commandId) { return BoundText(m_nTemplateId, KTextPlace::Tool, commandId); }
 
 void CDialog::DoDataExchange(CDataExchange&) {}
 
@@ -1173,6 +1174,13 @@ void CDialog::SetMenuPopupText(int pos, const CString& text) {
     if (pos < 0 || pos >= int(m_menu.size())) return;
     m_menu[size_t(pos)].text = text;
     Sync(0, AspectMenu);
+}
+
+void CDialog::SetMenuItemText(int id, const CString& text) {
+    KMenuItem* item = FindMenuItemIn(m_menu, id);
+    if (!item || item->text == text) return;
+    item->text = text;
+    Sync(id, AspectMenu);
 }
 
 CString CDialog::GetMenuPopupText(int pos) const {

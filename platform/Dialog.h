@@ -176,6 +176,7 @@ public:
     // Typed characters the controls did not take; true swallows them.
     virtual bool OnChar(char16_t ch);
     virtual void OnUpdateCommand(CCmdUI& ui);
+    // The default gives the tooltip the window's text table binds to the tool.
     virtual CString GetToolTipText(int commandId);
     virtual void DoDataExchange(CDataExchange& dx);
 
@@ -338,6 +339,7 @@ public:
     int GetMenuPopupCount() const { return int(m_menu.size()); }
     const KMenuItem* FindMenuItem(int id) const;
     CString GetMenuItemText(int id) const;
+    void SetMenuItemText(int id, const CString& text);
     bool IsMenuItemEnabled(int id) const;
     int GetMenuItemCheck(int id) const;
     void UpdateMenuPopup(int pos);  // runs the update handlers of its items

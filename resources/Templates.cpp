@@ -1,5 +1,6 @@
 #include "resources/Templates.h"
 
+#include <cstdio>
 #include <map>
 #include <mutex>
 
@@ -12,6 +13,8 @@ struct Store {
     std::map<int, KToolbarTemplate> toolbars;
     std::map<int, KAccelTemplate> accelerators;
     std::map<int, const char*> icons;
+    std::map<int, KTextTable> texts;
+    std::vector<std::string> refusals;
 };
 
 // Built on first use, so that tables registering while the library loads
@@ -27,18 +30,41 @@ const typename M::mapped_type* FindIn(M& map, int id) {
     return it == map.end() ? nullptr : &it->second;
 }
 
+template <typename M>
+std::vector<int> KeysOf(const M& map) {
+    std::vector<int> ids;
+    ids.reserve(map.size());
+    for (const auto& entry : map) ids.push_back(entry.first);
+    return ids;
+}
+
 }  // namespace
 
 namespace KTemplates {
 
-void Register(const KTemplateTables& tables) {
+bool Register(const KTemplateTables& tables) {
     Store& s = TheStore();
     std::lock_guard<std::mutex> guard(s.lock);
-    for (const auto& d : tables.dialogs) s.dialogs.insert_or_assign(d.id, d);
-    for (const auto& m : tables.menus) s.menus.insert_or_assign(m.id, m);
-    for (const auto& t : tables.toolbars) s.toolbars.insert_or_assign(t.id, t);
-    for (const auto& a : tables.accelerators) s.accelerators.insert_or_assign(a.id, a);
-    for (const auto& i : tables.icons) s.icons.insert_or_assign(i.id, i.file);
+    bool all = true;
+    auto add = [&](auto& map, int id, const auto& value, const char* kind) {
+        if (map.emplace(id, value).second) return;
+        const std::string line = std::string(kind) + " " + std::to_string(id);
+        std::fprintf(stderr, "Tarsion: a second %s was refused\n", line.c_str());
+        s.refusals.push_back(line);
+        all = false;
+    };
+    for (const auto& d : tables.dialogs) add(s.dialogs, d.id, d, "dialog");
+    for (const auto& m : tables.menus) add(s.menus, m.id, m, "menu");
+    for (const auto& t : tables.toolbars) add(s.toolbars, t.id, t, "toolbar");
+    for (const auto& a : tables.accelerators) add(s.accelerators, a.id, a, "accelerator table");
+    for (const auto& i : tables.icons) add(s.icons, i.id, i.file, "icon");
+    for (const auto& t : tables.texts) add(s.texts, t.window, t, "text table");
+    return all;
+}
+
+std::vector<std::string> Refusals() {
+    std::lock_guard<std::mutex> guard(TheStore().lock);
+    return TheStore().refusals;
 }
 
 // Entries are never removed, so the pointers stay valid.
@@ -62,6 +88,19 @@ const char* FindIconFile(int id) {
     std::lock_guard<std::mutex> guard(TheStore().lock);
     auto* f = FindIn(TheStore().icons, id);
     return f ? *f : nullptr;
+}
+const KTextTable* FindTexts(int window) {
+    std::lock_guard<std::mutex> guard(TheStore().lock);
+    return FindIn(TheStore().texts, window);
+}
+
+std::vector<int> DialogIds() {
+    std::lock_guard<std::mutex> guard(TheStore().lock);
+    return KeysOf(TheStore().dialogs);
+}
+std::vector<int> TextTableIds() {
+    std::lock_guard<std::mutex> guard(TheStore().lock);
+    return KeysOf(TheStore().texts);
 }
 
 }  // namespace KTemplates

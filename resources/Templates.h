@@ -4,6 +4,7 @@
 // window layer looks them up by id.
 #pragma once
 
+#include <string>
 #include <vector>
 
 // What a control of a dialog template is.
@@ -118,6 +119,36 @@ struct KIconTemplate {
     const char* file;
 };
 
+// Where a text bound by key goes.
+enum class KTextPlace {
+    Caption,    // the window's title (id unused)
+    Control,    // the text of control id
+    Label,      // the text of control id followed by ":"
+    ToolTip,    // the tooltip of control id
+    MenuPopup,  // the title of the menu bar's popup at position id
+    MenuItem,   // the text of menu item id, followed by the suffix (an accelerator hint, "\tAlt+I")
+    Tool,       // the tooltip of tool id
+};
+
+// One text of a window: the store key ("\Strings\Dialogs\Athletes\Title")
+// whose text goes to a place. Keys only: the texts themselves are in the
+// default table and the language files.
+struct KTextBinding {
+    KTextPlace place;
+    int id;
+    const char16_t* key;
+    const char16_t* suffix = nullptr;
+};
+
+// The texts of one window (its dialog template id), with the menu and the
+// toolbar whose items they name.
+struct KTextTable {
+    int window;
+    int menu = 0;
+    int toolbar = 0;
+    std::vector<KTextBinding> texts;
+};
+
 // The tables of one resources file.
 struct KTemplateTables {
     std::vector<KDialogTemplate> dialogs;
@@ -125,16 +156,26 @@ struct KTemplateTables {
     std::vector<KToolbarTemplate> toolbars;
     std::vector<KAccelTemplate> accelerators;
     std::vector<KIconTemplate> icons;
+    std::vector<KTextTable> texts = {};
 };
 
 namespace KTemplates {
-// Adds the tables of one file; a later entry with the same id replaces the
-// earlier one.
-void Register(const KTemplateTables& tables);
+// Adds the tables of one file. An id that is already taken (a dialog,
+// menu, toolbar, accelerator table, icon or text table of that id) is
+// refused: the first entry stays, the refusal is reported on the error
+// stream and kept in Refusals(), and the result is false.
+bool Register(const KTemplateTables& tables);
+// What Register refused, one line each ("dialog 138").
+std::vector<std::string> Refusals();
 
 const KDialogTemplate* FindDialog(int id);
 const KMenuTemplate* FindMenu(int id);
 const KToolbarTemplate* FindToolbar(int id);
 const KAccelTemplate* FindAccelerators(int id);
 const char* FindIconFile(int id);  // null when the id has no file
+const KTextTable* FindTexts(int window);
+// Every registered id of a kind, in ascending order (for the tests that
+// walk every window).
+std::vector<int> DialogIds();
+std::vector<int> TextTableIds();
 }  // namespace KTemplates

@@ -2,6 +2,8 @@
 # Installs, builds and runs every test (window tests under a virtual display).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# No file includes from a layer above its own, and only platform/ the window toolkit.
+bash scripts/check-includes.sh
 bash scripts/setup.sh
 bash scripts/build.sh
 cd build

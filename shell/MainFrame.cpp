@@ -4,8 +4,11 @@
 
 #include "foundation/FileEx.h"
 #include "foundation/Format.h"
+#include "foundation/Seam.h"
 #include "platform/Types.h"
 #include "resources/Templates.h"
+#include "model/TarsionDoc.h"
+#include "shell/Openers.h"
 #include "shell/TarsionApp.h"
 #include "shell/UserProfile.h"
 
@@ -244,11 +247,27 @@ bool CMainFrame::OnCommand(int id, int code, KCommandSource source) {
     case ID_APP_ABOUT:
         theApp.OnAppAbout();
         return true;
+    case ID_PREFERENCES:
+        if (theApp.m_pDocument) theApp.m_pDocument->ShowPreferences(this);
+        return true;
     default:
         break;
     }
     return CDialog::OnCommand(id, code, source);
 }
+
+int CMainFrame::OpenAthleteList(const KFlightRef& flight) {
+    if (!theApp.m_pDocument) return SeamNotAvailable;
+    KOpenRequest request;
+    request.parent = this;
+    request.doc = theApp.m_pDocument;
+    request.flight = flight;
+    const int result = KOpeners::Open(KWindow::AthleteList, request);
+    UpdateViews();
+    return result;
+}
+
+void CMainFrame::UpdateViews() { Invalidate(); }
 
 void CMainFrame::OnUpdateCommand(CCmdUI& ui) {
     // While started with "autorun" the menu's Exit is off; the close box

@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "model/FlightRef.h"
 #include "platform/Dialog.h"
 #include "resources/ShellIds.h"
 
@@ -83,6 +84,13 @@ public:
     bool OnCommand(int id, int code, KCommandSource source) override;
     void OnUpdateCommand(CCmdUI& ui) override;
     void OnTimer(int timerId) override;
+
+    // Opens the athlete list of a flight of the meet (what selecting a
+    // flight of the event tree does); the list's result, SeamNotAvailable
+    // while no list is provided.
+    int OpenAthleteList(const KFlightRef& flight);
+    // The meet changed: the views show it again.
+    void UpdateViews();
 
     // Writes the window's placement as "WindowPlacement".
     bool SavePlacement();

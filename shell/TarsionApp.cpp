@@ -9,6 +9,7 @@
 #include "foundation/Registry.h"
 #include "links/LinkSettings.h"
 #include "links/Plugins.h"
+#include "model/AppServices.h"
 #include "model/Athlete.h"
 #include "model/EventSettings.h"
 #include "model/Mark.h"
@@ -45,6 +46,30 @@ constexpr size_t MaxFaceLength = 31;
 // The program's message box, from start-up to exit.
 CMessageBoxSink g_messageBox;
 KMessageSink* g_pPreviousSink = nullptr;
+
+// The application's services for the layers below it, from start-up to exit.
+class KTheAppServices : public KAppServices {
+public:
+    void WriteLog(const CString& text) override { theApp.WriteLog(text); }
+    void LogVerticalAttempt(long event, long round, long flight, const CString& label, const CString& firstName,
+                            const CString& lastName, const CString& heightText, long attempt,
+                            const CString& result) override {
+        theApp.LogVerticalAttempt(event, round, flight, label, firstName, lastName, heightText, attempt, result);
+    }
+    void LogMarkAttempt(long event, long round, long flight, const CString& label, const CString& firstName,
+                        const CString& lastName, const CString& markText, long attempt, bool byLaser) override {
+        theApp.LogMarkAttempt(event, round, flight, label, firstName, lastName, markText, attempt, byLaser);
+    }
+    void LogWindAttempt(long event, long round, long flight, const CString& label, const CString& firstName,
+                        const CString& lastName, const CString& windText, long attempt, bool byGauge) override {
+        theApp.LogWindAttempt(event, round, flight, label, firstName, lastName, windText, attempt, byGauge);
+    }
+    bool SaveConfiguration() override { return theApp.SaveConfiguration(); }
+    void UpdateAllViews() override {
+        if (theApp.m_pMainWnd) theApp.m_pMainWnd->UpdateViews();
+    }
+};
+KTheAppServices g_appServices;
 
 CString StoreText(const char16_t* key, const char16_t* fallback) {
     if (theRegistry) {
@@ -279,6 +304,7 @@ bool CTarsionApp::InitInstance(const std::vector<CString>& args) {
     if (AnotherInstanceHandedOver(args)) return false;
     g_messageBox.SetInitialized(false);
     g_pPreviousSink = SetMessageSink(&g_messageBox);
+    SetAppServices(&g_appServices);
 
     // The splash with the version and the release date.
     if (m_startWindows && !m_startWindows()) return false;
@@ -439,6 +465,7 @@ int CTarsionApp::ExitInstance() {
     m_instanceChecker.reset();
     if (GetMessageSink() == &g_messageBox) SetMessageSink(g_pPreviousSink);
     g_pPreviousSink = nullptr;
+    if (&AppServices() == &g_appServices) SetAppServices(nullptr);
     m_bInitialized = false;
     return 0;
 }

@@ -3,11 +3,14 @@
 #include <string>
 
 #include "platform/WxApp.h"
+#include "screens/Screens.h"
 #include "shell/CommandLine.h"
 #include "shell/TarsionApp.h"
 
 int main(int argc, char** argv) {
     const std::vector<CString> args = ArgumentsOf(argc, argv);
+    // The screens provide their openers as their library loads.
+    LinkScreens();
     theApp.m_startWindows = [&argc, argv] {
         std::string why;
         if (KWx::Start(argc, argv, &why)) return true;

@@ -12,7 +12,8 @@
 #include "foundation/KError.h"
 #include "foundation/KLib.h"
 #include "foundation/StringEx.h"
-#include "tests/foundation/TempFolder.h"
+#include "tests/support/Files.h"
+#include "tests/support/TempHome.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ protected:
         CFileEx f;
         return Written(fill, f);
     }
-    TempFolder m_dir;
+    TempHome m_dir;
 };
 
 // ---------------------------------------------------------------- typed binary
@@ -288,7 +289,7 @@ TEST_F(FileExTest, ReplacingWriteShowsOnlyAfterClose) {
     f.Close();
     EXPECT_EQ(ReadBytes(target), "new");
     int files = 0;
-    for (const auto& entry : fs::directory_iterator(m_dir.Path())) {
+    for (const auto& entry : fs::directory_iterator(m_dir.Root())) {
         (void)entry;
         ++files;
     }
@@ -333,7 +334,7 @@ TEST_F(FileExTest, AFailedReplacingWriteKeepsTheOldFile) {
     EXPECT_FALSE(f.IsOpen());
     EXPECT_EQ(ReadBytes(target), "old content");
     int files = 0;
-    for (const auto& entry : fs::directory_iterator(m_dir.Path())) {
+    for (const auto& entry : fs::directory_iterator(m_dir.Root())) {
         (void)entry;
         ++files;
     }
@@ -345,7 +346,7 @@ TEST_F(FileExTest, OpenAndWriteRefusals) {
     EXPECT_FALSE(f.Open(CFileEx::modeRead));  // no path
     EXPECT_FALSE(OpenAt(f, m_dir / "missing.bin", CFileEx::modeRead));
     EXPECT_FALSE(OpenAt(f, m_dir / "no" / "such.bin", CFileEx::modeWrite | CFileEx::modeCreate | CFileEx::modeReplace));
-    EXPECT_FALSE(OpenAt(f, m_dir.Path(), CFileEx::modeRead));  // a folder
+    EXPECT_FALSE(OpenAt(f, m_dir.Root(), CFileEx::modeRead));  // a folder
     EXPECT_EQ(KxCode([&] { f.WriteInt32(1); }), KErrorWriteFailed);
     // A write into a file opened for reading fails when it reaches the disk.
     WriteBytes(m_dir / "ro.bin", "x");

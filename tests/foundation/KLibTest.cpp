@@ -9,7 +9,8 @@
 #include "foundation/FileEx.h"
 #include "foundation/KError.h"
 #include "foundation/KLib.h"
-#include "tests/foundation/TempFolder.h"
+#include "tests/support/Files.h"
+#include "tests/support/TempHome.h"
 
 namespace {
 
@@ -170,7 +171,7 @@ protected:
         WriteBytes(m_dir / "in.bin", bytes);
         ASSERT_TRUE(OpenAt(f, m_dir / "in.bin", CFileEx::modeRead));
     }
-    TempFolder m_dir;
+    TempHome m_dir;
 };
 
 TEST_F(KListFile, SaveAndLoadBothForms) {

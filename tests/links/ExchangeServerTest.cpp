@@ -9,7 +9,10 @@
 #include "links/CommandProcessor.h"
 #include "links/ConnectSocket.h"
 #include "tests/links/TestServer.h"
-#include "tests/model/Fixture.h"
+#include "tests/support/Meet.h"
+#include "tests/support/RecordingSink.h"
+#include "tests/support/TempHome.h"
+#include "tests/support/TestStore.h"
 
 namespace {
 

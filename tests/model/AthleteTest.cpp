@@ -2,7 +2,10 @@
 // marks, who competes in a final, and copies.
 #include <gtest/gtest.h>
 
-#include "Fixture.h"
+#include "tests/support/Meet.h"
+#include "tests/support/RecordingSink.h"
+#include "tests/support/TempHome.h"
+#include "tests/support/TestStore.h"
 
 namespace {
 

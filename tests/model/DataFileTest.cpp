@@ -7,7 +7,10 @@
 #include <cstring>
 #include <random>
 
-#include "Fixture.h"
+#include "tests/support/Meet.h"
+#include "tests/support/RecordingSink.h"
+#include "tests/support/TempHome.h"
+#include "tests/support/TestStore.h"
 #include "foundation/FileEx.h"
 
 namespace fs = std::filesystem;
@@ -76,7 +79,7 @@ std::string MinimalFile(int32_t flightTag = 0x20007, int32_t horizontalTag = 0x2
 class DataFile : public ::testing::Test {
 protected:
     TestStore m_store;
-    TestFolders m_folders;
+    TempHome m_folders{TempHome::ModelFolders};
     RecordingSink m_sink;
 
     std::string SaveSample() {

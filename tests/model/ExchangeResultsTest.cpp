@@ -10,7 +10,10 @@
 #include "model/TarsionDoc.h"
 #include "resources/Defaults.h"
 #include "tests/model/ExchangeFixture.h"
-#include "tests/model/Fixture.h"
+#include "tests/support/Meet.h"
+#include "tests/support/RecordingSink.h"
+#include "tests/support/TempHome.h"
+#include "tests/support/TestStore.h"
 
 namespace {
 

@@ -2,13 +2,16 @@
 // them in the same order.
 #include <gtest/gtest.h>
 
-#include "Fixture.h"
+#include "tests/support/Meet.h"
+#include "tests/support/RecordingSink.h"
+#include "tests/support/TempHome.h"
+#include "tests/support/TestStore.h"
 #include "foundation/Folders.h"
 
 namespace fs = std::filesystem;
 
 TEST(Folders, DataFolderIsInsideTheDocumentsFolder) {
-    TestFolders folders(false);
+    TempHome folders(TempHome::DocumentsData);
     EXPECT_EQ(Folders::DocumentsFolder(), folders.Root() / "documents");
     EXPECT_EQ(Folders::DataFolder(), folders.Root() / "documents" / "Oxil" / "Tarsion");
     EXPECT_EQ(Folders::ProgramFolder(), folders.Root() / "program");
@@ -21,7 +24,7 @@ TEST(Folders, DataFolderIsInsideTheDocumentsFolder) {
 TEST(Folders, SaveAndLoadFallBackInTheSameOrder) {
     TestStore store;
     RecordingSink sink;
-    TestFolders folders(false);
+    TempHome folders(TempHome::DocumentsData);
     // A documents "folder" that is a file: the data folder cannot be made.
     fs::remove_all(folders.Root() / "documents");
     WriteBytes(folders.Root() / "documents", "not a folder");

@@ -6,7 +6,10 @@
 #include <vector>
 
 #include "OrderMeet.h"
-#include "Fixture.h"
+#include "tests/support/Meet.h"
+#include "tests/support/RecordingSink.h"
+#include "tests/support/TempHome.h"
+#include "tests/support/TestStore.h"
 
 namespace {
 

@@ -5,7 +5,10 @@
 
 #include <vector>
 
-#include "Fixture.h"
+#include "tests/support/Meet.h"
+#include "tests/support/RecordingSink.h"
+#include "tests/support/TempHome.h"
+#include "tests/support/TestStore.h"
 #include "OrderMeet.h"
 
 namespace {

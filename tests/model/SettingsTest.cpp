@@ -4,7 +4,10 @@
 
 #include <memory>
 
-#include "Fixture.h"
+#include "tests/support/Meet.h"
+#include "tests/support/RecordingSink.h"
+#include "tests/support/TempHome.h"
+#include "tests/support/TestStore.h"
 
 namespace {
 

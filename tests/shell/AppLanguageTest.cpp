@@ -9,7 +9,8 @@
 #include "foundation/Registry.h"
 #include "resources/Defaults.h"
 #include "shell/Language.h"
-#include "tests/shell/AppHome.h"
+#include "tests/support/Files.h"
+#include "tests/support/TempHome.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ protected:
     static CString ToUtf8String(const CString& s) { return s; }
     std::string Text(const char16_t* key) { return ToUtf8(m_store->GetText(key)); }
 
-    AppHome m_home;
+    TempHome m_home{TempHome::ProgramHome};
     std::unique_ptr<KRegistry> m_store;
 };
 

@@ -6,7 +6,8 @@
 
 #include "foundation/FileEx.h"
 #include "shell/Log.h"
-#include "tests/shell/AppHome.h"
+#include "tests/support/Files.h"
+#include "tests/support/TempHome.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ TEST(AppLog, AttemptLines) {
 }
 
 TEST(AppLog, LinesAreAppendedAsEightBitTextWithCrLf) {
-    AppHome home;
+    TempHome home(TempHome::ProgramHome);
     const auto folder = home.Data();
     std::filesystem::create_directories(folder);
     CFileEx log;
@@ -63,7 +64,7 @@ TEST(AppLog, LinesAreAppendedAsEightBitTextWithCrLf) {
 }
 
 TEST(AppLog, ALogThatCannotBeOpenedDropsTheLine) {
-    AppHome home;
+    TempHome home(TempHome::ProgramHome);
     std::filesystem::create_directories(home.Log());  // a folder where the file should be
     CFileEx log;
     EXPECT_FALSE(AppendLogLine(log, home.Data(), u"lost", u"x"));

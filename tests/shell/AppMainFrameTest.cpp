@@ -8,7 +8,8 @@
 #include "shell/MainFrame.h"
 #include "shell/TarsionApp.h"
 #include "shell/UserProfile.h"
-#include "tests/shell/AppHome.h"
+#include "tests/support/Files.h"
+#include "tests/support/TempHome.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ protected:
         if (theApp.m_bInitialized || theApp.m_pMainWnd) theApp.ExitInstance();
         SetScreenAreasProvider(nullptr);
     }
-    AppHome m_home;
+    TempHome m_home{TempHome::ProgramHome};
 };
 
 TEST_F(AppMainFrame, MenuAndToolbar) {

@@ -10,13 +10,14 @@
 #include "resources/ShellIds.h"
 #include "shell/TarsionApp.h"
 #include "tests/links/plugins/StandIn.h"
-#include "tests/shell/AppHome.h"
+#include "tests/support/Files.h"
+#include "tests/support/TempHome.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-StandInScript* Install(const AppHome& home, const char* standIn, const char* file, std::vector<void*>& held) {
+StandInScript* Install(const TempHome& home, const char* standIn, const char* file, std::vector<void*>& held) {
     const fs::path target = home.Program() / file;
     fs::copy_file(fs::path(TARSION_STANDIN_DIR) / (std::string(standIn) + ".so"), target);
     void* h = dlopen(target.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -27,7 +28,7 @@ StandInScript* Install(const AppHome& home, const char* standIn, const char* fil
 }
 
 TEST(AppPlugins, TheLaserAndWindObjectsAreHandedBackAtExit) {
-    AppHome home;
+    TempHome home(TempHome::ProgramHome);
     std::vector<void*> held;
     StandInScript* laser = Install(home, "standin_ranjor", RanjorLibraryFile, held);
     StandInScript* wind = Install(home, "standin_wind", WindLibraryFile, held);

@@ -13,7 +13,8 @@
 #include "shell/MainFrame.h"
 #include "shell/MessageBoxDlg.h"
 #include "shell/TarsionApp.h"
-#include "tests/shell/AppHome.h"
+#include "tests/support/Files.h"
+#include "tests/support/TempHome.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ protected:
         theApp.ExitInstance();
     }
 
-    AppHome m_home;
+    TempHome m_home{TempHome::ProgramHome};
     std::vector<std::string> m_boxes;
 };
 
@@ -178,7 +179,7 @@ TEST_F(AppStartup, AFailedSaveShowsTheAlertAndKeepsTheOldFile) {
 
 TEST_F(AppStartup, ASaveThatCouldNotMakeTheDataFolderIsReadBack) {
     // The documents folder cannot hold the data folder: a file is in the way.
-    WriteBytes(m_home.Root() / "docs" / "Oxil", "not a folder");
+    WriteBytes(m_home.Documents() / "Oxil", "not a folder");
     Run([] { theRegistry->SetInt(u"\\General\\FontSize", 17); });
     EXPECT_TRUE(m_boxes.empty());
     ASSERT_TRUE(Start());

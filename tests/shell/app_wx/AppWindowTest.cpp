@@ -16,7 +16,8 @@
 #include "shell/MainFrame.h"
 #include "shell/TarsionApp.h"
 #include "shell/UserProfile.h"
-#include "tests/shell/AppHome.h"
+#include "tests/support/Files.h"
+#include "tests/support/TempHome.h"
 
 extern char** environ;
 
@@ -30,7 +31,7 @@ std::string ShotPath(const char* name) {
 }
 
 TEST(AppWindow, TheMainWindowOpensAndItsExitWritesTheFiles) {
-    AppHome home;
+    TempHome home(TempHome::ProgramHome);
     fs::copy_file(TARSION_SPLASH_BITMAP, home.Program() / "Tarsion.bmp");
     theApp.m_runMainLoop = [](CDialog& w) { return KWx::RunMainLoop(w); };
     const int assertsBefore = KWx::AssertCount();
@@ -86,7 +87,7 @@ int WaitFor(pid_t pid, int ms) {
 }
 
 TEST(AppWindow, ASecondStartOfTheProgramEndsAndLeavesTheFirstRunning) {
-    AppHome home;
+    TempHome home(TempHome::ProgramHome);
     const pid_t first = Spawn({TARSION_PROGRAM});
     ASSERT_GT(first, 0);
     CInstanceChecker probe(CTarsionApp::GetInstanceName());
@@ -109,7 +110,7 @@ TEST(AppWindow, ASecondStartOfTheProgramEndsAndLeavesTheFirstRunning) {
 }
 
 TEST(AppWindow, ASecondStartBringsTheRunningWindowToTheFront) {
-    AppHome home;
+    TempHome home(TempHome::ProgramHome);
     theApp.m_runMainLoop = [](CDialog& w) { return KWx::RunMainLoop(w); };
     ASSERT_TRUE(theApp.InitInstance({}));
     CMainFrame& frame = *theApp.m_pMainWnd;

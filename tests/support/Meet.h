@@ -1,7 +1,6 @@
-// Helpers for tests of the competition model: a builder that sets up a meet
-// in a few lines, a store holding the texts and settings the model reads, a
-// message sink that records what the user would have been told, and a
-// temporary data folder that the document's files go to.
+// Meets for tests: a builder that sets up a meet in a few lines, a sample
+// meet with something in every field the data file keeps, and the
+// comparison of two meets field for field.
 //
 //   CTarsionDoc doc;
 //   MeetBuilder(doc)
@@ -14,22 +13,11 @@
 //       .Jumper("3", "Lee", "Di", "North", {"O", "XO"});
 #pragma once
 
-#include <unistd.h>
-
-#include <atomic>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <initializer_list>
-#include <iterator>
 #include <string>
-#include <vector>
 
 #include "foundation/Format.h"
-#include "foundation/Messages.h"
-#include "foundation/Registry.h"
 #include "model/TarsionDoc.h"
-#include "tests/TestFiles.h"
 
 class MeetBuilder {
 public:
@@ -129,136 +117,6 @@ private:
 
     CTarsionDoc& m_doc;
     int m_event = -1, m_round = -1, m_flight = -1;
-};
-
-// The store with the texts and settings the model reads; removed again at
-// the end of the scope.
-class TestStore {
-public:
-    TestStore() {
-        static const char16_t* const lines[] = {
-            u"General\\:=",
-            u"General\\Rulebook:Int=0",
-            u"Ranjor\\:=",
-            u"Ranjor\\Control\\:=",
-            u"Ranjor\\Control\\Boards\\:=",
-            u"Strings\\:=",
-            u"Strings\\Alerts\\:=",
-            u"Strings\\Alerts\\SaveFailure:String=Failure during application data save.",
-            u"Strings\\Alerts\\ErrorLoadingDat:String=Error loading the event data file.",
-            u"Strings\\Alerts\\TooMuchData:String=Too much data.",
-            u"Strings\\MarkTypes\\:=",
-            u"Strings\\MarkTypes\\Pass:String=-",
-            u"Strings\\MarkTypes\\Foul:String=X",
-            u"Strings\\MarkTypes\\NoHeight:String=NH",
-            u"Strings\\MarkTypes\\NoMark:String=NM",
-            u"Strings\\MarkTypes\\NoWind:String=NW",
-            nullptr,
-        };
-        KRegistry::RegisterTypes();
-        m_previous = theRegistry;
-        theRegistry = new KRegistry(lines);
-    }
-    ~TestStore() {
-        delete theRegistry;
-        theRegistry = m_previous;
-    }
-    TestStore(const TestStore&) = delete;
-    TestStore& operator=(const TestStore&) = delete;
-
-    void SetRulebook(int rulebook) { theRegistry->SetInt(u"\\General\\Rulebook", rulebook); }
-
-private:
-    KRegistry* m_previous = nullptr;
-};
-
-// Records every message and answers with the first button.
-class RecordingSink : public KMessageSink {
-public:
-    RecordingSink() { m_previous = SetMessageSink(this); }
-    ~RecordingSink() override { SetMessageSink(m_previous); }
-    RecordingSink(const RecordingSink&) = delete;
-    RecordingSink& operator=(const RecordingSink&) = delete;
-
-    int ShowMessage(const CString& text, unsigned type, const CString& key) override {
-        m_keys.push_back(ToUtf8(key));
-        m_texts.push_back(ToUtf8(text));
-        return (type & MB_TYPEMASK) == MB_YESNO ? IDYES : IDOK;
-    }
-    int Count(const std::string& key) const {
-        int n = 0;
-        for (const auto& k : m_keys) n += k == key;
-        return n;
-    }
-
-    std::vector<std::string> m_keys;
-    std::vector<std::string> m_texts;
-
-private:
-    KMessageSink* m_previous = nullptr;
-};
-
-// A temporary folder that the program's folders point into: documents,
-// data (unless told to leave it to the documents folder), program and the
-// per-user fallback. Everything goes when the scope ends.
-class TestFolders {
-public:
-    explicit TestFolders(bool dataOverride = true) {
-        static std::atomic<int> serial{0};
-        m_root = std::filesystem::temp_directory_path() /
-                 ToUtf8(Format(u"tarsion-model-%ld-%ld", static_cast<long>(::getpid()), static_cast<long>(serial++)));
-        std::filesystem::remove_all(m_root);
-        std::filesystem::create_directories(m_root / "documents");
-        std::filesystem::create_directories(m_root / "program");
-        Set("TARSION_DOCUMENTS_DIR", m_root / "documents");
-        Set("TARSION_PROGRAM_DIR", m_root / "program");
-        Set("XDG_DATA_HOME", m_root / "userdata");
-        if (dataOverride)
-            Set("TARSION_DATA_DIR", m_root / "data");
-        else
-            Unset("TARSION_DATA_DIR");
-    }
-    ~TestFolders() {
-        for (auto& [name, value, had] : m_saved) {
-            if (had)
-                setenv(name.c_str(), value.c_str(), 1);
-            else
-                unsetenv(name.c_str());
-        }
-        std::error_code ec;
-        std::filesystem::remove_all(m_root, ec);
-    }
-    TestFolders(const TestFolders&) = delete;
-    TestFolders& operator=(const TestFolders&) = delete;
-
-    const std::filesystem::path& Root() const { return m_root; }
-    std::filesystem::path Data() const { return m_root / "data"; }
-    std::filesystem::path DataFile() const { return Data() / "Tarsion.dat"; }
-    std::filesystem::path Backups() const { return Data() / "Backups"; }
-
-    void Set(const char* name, const std::filesystem::path& value) {
-        Remember(name);
-        setenv(name, value.c_str(), 1);
-    }
-    void Unset(const char* name) {
-        Remember(name);
-        unsetenv(name);
-    }
-
-private:
-    struct Saved {
-        std::string name, value;
-        bool had;
-    };
-    void Remember(const char* name) {
-        for (auto& s : m_saved)
-            if (s.name == name) return;
-        const char* v = std::getenv(name);
-        m_saved.push_back({name, v ? v : "", v != nullptr});
-    }
-
-    std::filesystem::path m_root;
-    std::vector<Saved> m_saved;
 };
 
 // Whether two meets hold the same events, field for field.
