@@ -2,22 +2,25 @@
 
 #include <cerrno>
 #include <chrono>
+#include <iterator>
 
+#include "foundation/Clock.h"
 #include "foundation/Format.h"
 #include "links/CommandProcessor.h"
 #include "links/ConnectSocket.h"
+#include "model/AppServices.h"
 #include "model/StoreAccess.h"
+#include "platform/Texts.h"
 #include "resources/ShellIds.h"
 #include "resources/TransferIds.h"
 
 namespace {
 
-int64_t MonotonicMs() {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
+int64_t MonotonicMs() { return KClock::Milliseconds(); }
 
-int64_t MonotonicUs() {
+// The work of one step is measured on the machine's own clock, which runs
+// also while tests hold the program's clock.
+int64_t WorkClockUs() {
     using namespace std::chrono;
     return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
 }
@@ -104,10 +107,7 @@ void CTransferDlg::SetRequest(int eventNumber, int roundNumber, int flightNumber
 
 bool CTransferDlg::OnInitDialog() {
     CDialog::OnInitDialog();
-    SetDlgItemText(IDCANCEL, Text(u"\\Strings\\General\\Cancel", u"Cancel"));
-    SetDlgItemText(IDC_TRANSFER_START, Text(u"\\Strings\\Dialogs\\Transfer\\Start", u"Start"));
-    for (int id : {IDC_TRANSFER_PERCENT, IDC_TRANSFER_STATUS, static_cast<int>(IDCANCEL), IDC_TRANSFER_START})
-        SetItemFont(id, theDialogFont);
+    ApplyTexts(*this);
     SetSmallIcon(IDR_MAINFRAME);
     SetProgressRange(IDC_TRANSFER_PROGRESS, 0, 100);
     SetProgressStep(IDC_TRANSFER_PROGRESS, 10);
@@ -176,7 +176,7 @@ void CTransferDlg::OnTimer(int timerId) {
 }
 
 void CTransferDlg::StepDatabaseTransfer() {
-    const int64_t started = MonotonicUs();
+    const int64_t started = WorkClockUs();
     ++m_nTicks;
     SetProgressPos(IDC_TRANSFER_PROGRESS, m_nProgress);
     m_pProcessor = GetCommandProcessor();
@@ -185,7 +185,7 @@ void CTransferDlg::StepDatabaseTransfer() {
     RunState();
     if (m_bReleasePending && m_pDoc && m_pDoc->m_pSocket && !m_pDoc->m_pSocket->IsInNotification()) ReleaseSocket();
     if (!m_bCancelled && IsModalRunning()) StartTimer();
-    const int64_t spent = MonotonicUs() - started;
+    const int64_t spent = WorkClockUs() - started;
     if (spent > m_nLongestStepUs) m_nLongestStepUs = spent;
 }
 
@@ -598,7 +598,7 @@ void CTransferDlg::Report() {
         m_bReporting = false;
     }
     StopTransfer();
-    if (m_bSuccess) UpdateDocumentViews();
+    if (m_bSuccess) AppServices().UpdateAllViews();
     if (m_pDoc) m_pDoc->SaveDataFile();
     EndDialog(IDOK);
 }

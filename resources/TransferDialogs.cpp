@@ -33,7 +33,7 @@ const bool registered = [] {
                  {KCtlKind::Check, IDC_GET_ALL, u"All", 117, 45, 40, 10, KS_TABSTOP},
                  {KCtlKind::Button, IDC_GET_LOAD_SCHEDULE, u"Load Schedule", 181, 7, 85, 14, KS_TABSTOP},
                  {KCtlKind::ListBox, IDC_GET_SCHEDULE, nullptr, 7, 63, 259, 130,
-                  KS_BORDER | KS_VSCROLL | KS_TABSTOP},  // extended selection: see below
+                  KS_BORDER | KS_VSCROLL | KS_TABSTOP},
                  {KCtlKind::Static, IDC_GET_HELP, u"(Use CTRL or SHIFT keys to select multiple events)", 7, 196, 259, 8,
                   KS_NOPREFIX},
                  {KCtlKind::Button, kIdOk, u"OK", 77, 212, 55, 14, KS_DEFAULT | KS_TABSTOP | KS_GROUP},
@@ -55,6 +55,39 @@ const bool registered = [] {
         {},
         {},
         {},
+        {
+            {IDD_TRANSFER,
+             0,
+             0,
+             {
+                 {KTextPlace::Control, IDC_TRANSFER_START, u"\\Strings\\Dialogs\\Transfer\\Start"},
+                 {KTextPlace::Control, kIdCancel, u"\\Strings\\General\\Cancel"},
+             }},
+            {IDD_GET_EVENT_INFO,
+             0,
+             0,
+             {
+                 {KTextPlace::Caption, 0, u"\\Strings\\Dialogs\\GetEventInfo\\Title"},
+                 {KTextPlace::Label, IDC_GET_ROUND_LABEL, u"\\Strings\\Dialogs\\GetEventInfo\\RoundNumber"},
+                 {KTextPlace::Label, IDC_GET_FLIGHT_LABEL, u"\\Strings\\Dialogs\\GetEventInfo\\FlightNumber"},
+                 {KTextPlace::Control, IDC_GET_ALL, u"\\Strings\\Dialogs\\GetEventInfo\\All"},
+                 {KTextPlace::Control, IDC_GET_LOAD_SCHEDULE, u"\\Strings\\Dialogs\\GetEventInfo\\LoadSchedule"},
+                 {KTextPlace::Control, IDC_GET_HELP, u"\\Strings\\Dialogs\\GetEventInfo\\Help"},
+                 {KTextPlace::Control, kIdOk, u"\\Strings\\General\\OK"},
+                 {KTextPlace::Control, kIdCancel, u"\\Strings\\General\\Cancel"},
+             }},
+            {IDD_GET_HEAT_RESULTS_INFO,
+             0,
+             0,
+             {
+                 {KTextPlace::Caption, 0, u"\\Strings\\Dialogs\\GetHeatResultsInfo\\Title"},
+                 {KTextPlace::Label, IDC_HEAT_EVENT_LABEL, u"\\Strings\\Dialogs\\GetEventInfo\\EventNumber"},
+                 {KTextPlace::Label, IDC_HEAT_ROUND_LABEL, u"\\Strings\\Dialogs\\GetEventInfo\\RoundNumber"},
+                 {KTextPlace::Label, IDC_HEAT_FLIGHT_LABEL, u"\\Strings\\Dialogs\\GetEventInfo\\FlightNumber"},
+                 {KTextPlace::Control, kIdOk, u"\\Strings\\General\\OK"},
+                 {KTextPlace::Control, kIdCancel, u"\\Strings\\General\\Cancel"},
+             }},
+        },
     });
     return true;
 }();
