@@ -194,6 +194,12 @@ void CTransferDlg::LinkProcessor() {
     m_pProcessor->SetSocket(socket);
     if (socket) socket->SetCommandProcessor(m_pProcessor);
     m_pProcessor->m_pTransferDlg = this;
+    Await(false, false);
+}
+
+void CTransferDlg::Await(bool startLists, bool results) {
+    m_pProcessor->m_bParseStartLists = startLists;
+    m_pProcessor->m_bParseResults = results;
 }
 
 void CTransferDlg::Fail(int error) {
@@ -338,6 +344,7 @@ void CTransferDlg::RunState() {
             if (schedule) body += u",+";
             if (!IsWideCharMode(charMode)) ShiftExchangeText(body);
             m_nScheduleBefore = m_pDoc->m_schedule.GetSize();
+            Await(true, false);
             if (!m_pProcessor->SendCommand(u"SRQ", body, true, false)) {
                 FailLink(socket ? socket->GetLastError() : ENOTCONN);
                 return;
@@ -412,6 +419,7 @@ void CTransferDlg::RunState() {
         }
         case StateSendResults: {
             m_pProcessor->m_nStatus = ReplyOk;
+            Await(false, false);
             m_pDoc->m_strLastReply.clear();
             SetStatusText(Text(u"\\Strings\\Info\\SendResults", u"Sending Results..."));
             if (SendResultsMessage(m_pProcessor)) {
@@ -440,6 +448,7 @@ void CTransferDlg::RunState() {
             }
             CString body = Format(u"%d,%d,%d", m_Request.m_nEvent, m_Request.m_nRound, m_Request.m_nFlight);
             if (m_nOperation == TransferLoadResults) body += u",+";
+            Await(false, true);
             if (!m_pProcessor->SendCommand(u"RFQ", body, true, false)) {
                 FailLink(socket ? socket->GetLastError() : ENOTCONN);
                 return;

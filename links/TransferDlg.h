@@ -141,6 +141,8 @@ private:
     void Report();
     void StartTimer();
     void LinkProcessor();
+    // The replies the processor hands on to the parsers until the next request.
+    void Await(bool startLists, bool results);
     // Polls the socket; false (with the run ended) when the link failed.
     bool PollLink();
     void Fail(int error);
