@@ -7,7 +7,7 @@
 #include "foundation/Format.h"
 #include "foundation/Registry.h"
 #include "links/ConnectSocket.h"
-#include "model/StoreAccess.h"
+#include "foundation/StoreAccess.h"
 
 CCommandProcessor* theCommandProcessor = nullptr;
 
@@ -25,8 +25,7 @@ bool IsUpperHex(char16_t c) { return IsDigit(c) || (c >= u'A' && c <= u'F'); }
 }  // namespace
 
 int GetExchangeCharMode() {
-    KRInt* node = theRegistry ? theRegistry->GetInt(u"\\Database\\CharMode") : nullptr;
-    return node && node->m_nValue != 0 ? 1 : 0;
+    return StoreInt(u"\\Database\\CharMode", 0) != 0 ? 1 : 0;
 }
 
 namespace {

@@ -13,7 +13,7 @@
 #include "foundation/KError.h"
 #include "foundation/Messages.h"
 #include "model/Event.h"
-#include "model/StoreAccess.h"
+#include "foundation/StoreAccess.h"
 #include "model/TarsionDoc.h"
 
 namespace fs = std::filesystem;
@@ -129,39 +129,28 @@ int32_t ReadInt(CFileEx& file) {
     return v;
 }
 
-// A laser shot, whether kept with a mark or as the event's controls: the
-// same record with the same fields.
-template <class Shot>
-void SaveLaserShot(const Shot& shot, CFileEx& file) {
-    file.WriteInt32(TagLaserShot);
-    file.WriteInt32(shot.m_nHorizAngle);
-    file.WriteInt32(shot.m_nVertAngle);
-    file.WriteDouble(shot.m_dSlopeDist);
-    file.WriteDouble(shot.m_dHorizDist);
-    file.WriteDouble(shot.m_dHeightDiff);
-}
-
-template <class Shot>
-void LoadLaserShot(Shot& shot, CFileEx& file) {
-    ReadInt(file);  // tag
-    shot.m_nHorizAngle = ReadInt(file);
-    shot.m_nVertAngle = ReadInt(file);
-    file.ReadDouble(&shot.m_dSlopeDist);
-    file.ReadDouble(&shot.m_dHorizDist);
-    file.ReadDouble(&shot.m_dHeightDiff);
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- small records
 
-void CRanjorComponent::Save(CFileEx& file) const { SaveLaserShot(*this, file); }
+// A laser shot, whether kept with a mark or as a flight's control point.
+void CRanjorComponent::Save(CFileEx& file) const {
+    file.WriteInt32(TagLaserShot);
+    file.WriteInt32(m_nHorizAngle);
+    file.WriteInt32(m_nVertAngle);
+    file.WriteDouble(m_dSlopeDist);
+    file.WriteDouble(m_dHorizDist);
+    file.WriteDouble(m_dHeightDiff);
+}
 
-void CRanjorComponent::Load(CFileEx& file) { LoadLaserShot(*this, file); }
-
-void CLaserControls::Save(CFileEx& file) const { SaveLaserShot(*this, file); }
-
-void CLaserControls::Load(CFileEx& file) { LoadLaserShot(*this, file); }
+void CRanjorComponent::Load(CFileEx& file) {
+    ReadInt(file);  // tag
+    m_nHorizAngle = ReadInt(file);
+    m_nVertAngle = ReadInt(file);
+    file.ReadDouble(&m_dSlopeDist);
+    file.ReadDouble(&m_dHorizDist);
+    file.ReadDouble(&m_dHeightDiff);
+}
 
 void CControlBoard::Save(CFileEx& file) const {
     file.WriteInt32(TagControlBoard);

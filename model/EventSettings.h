@@ -9,27 +9,10 @@
 #include "foundation/Arrays.h"
 #include "foundation/StringEx.h"
 #include "model/Constants.h"
+#include "model/LaserShot.h"
 
 class CFileEx;
 class KRGroup;
-
-// One laser control point: angles in arc-seconds, distances in metres; a
-// horizontal distance of 0 means the point is not set.
-class CLaserControls {
-public:
-    CLaserControls() = default;
-    void Reset() { *this = CLaserControls(); }
-    bool operator==(const CLaserControls& other) const = default;
-
-    void Save(CFileEx& file) const;
-    void Load(CFileEx& file);
-
-    int m_nHorizAngle = 0;
-    int m_nVertAngle = 0;
-    double m_dSlopeDist = 0.0;
-    double m_dHorizDist = 0.0;
-    double m_dHeightDiff = 0.0;
-};
 
 // One take-off board: its name and its distance from the reference.
 class CControlBoard {

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "foundation/Format.h"
-#include "model/StoreAccess.h"
+#include "foundation/StoreAccess.h"
 
 namespace {
 
@@ -144,21 +144,38 @@ void CMark::WindSecondValueToText(CString& out) const {
 
 // ---------------------------------------------------------------- parsing
 
-void CMark::ParseText(std::u16string_view text, int system) {
+namespace {
+
+// The text is one number that is not negative, all of it read.
+bool IsPlainNumber(std::u16string_view text) {
+    size_t used = 0;
+    double v = 0.0;
+    if (!ReadDouble(text, &v, &used) || used != text.size()) return false;
+    return text[0] != u'-' && text[0] != u'+' && std::isfinite(v);
+}
+
+}  // namespace
+
+bool CMark::ParseText(std::u16string_view text, int system) {
     if (system != MeasureEnglish) {
         double v = 0.0;
         if (ReadDouble(text, &v)) m_dMark = v;
-        return;
+        return IsPlainNumber(text);
     }
     size_t sep = text.find(u'-');
     if (sep == CString::npos) sep = text.find(u'\'');
     double feet = 0.0;
     CStringEx inchesText(text);
+    bool isMark = true;
     if (sep != CString::npos) {
         CStringEx feetText(text.substr(0, sep));
+        isMark = IsPlainNumber(feetText);
         if (!feetText.ToDouble(&feet)) feet = 0.0;
         inchesText = CStringEx(text.substr(sep + 1));
     }
+    std::u16string_view inchesPart(inchesText);
+    if (!inchesPart.empty() && inchesPart.back() == u'"') inchesPart.remove_suffix(1);
+    isMark = isMark && IsPlainNumber(inchesPart);
     double inches = 0.0;
     if (!inchesText.ToDouble(&inches)) inches = 0.0;
     if (!std::isfinite(feet)) feet = 0.0;
@@ -168,6 +185,7 @@ void CMark::ParseText(std::u16string_view text, int system) {
     const int64_t hundredths = WholePart(frac * 100.0);
     if (hundredths != 25 && hundredths != 50 && hundredths != 75) frac = 0.0;
     m_dMark = feet * 12.0 + whole + frac;
+    return isMark;
 }
 
 void CMark::ParseWindText(std::u16string_view text) {

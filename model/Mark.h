@@ -9,26 +9,9 @@
 
 #include "foundation/StringEx.h"
 #include "model/Constants.h"
+#include "model/LaserShot.h"
 
 class CFileEx;
-
-// One laser shot (or a control point): angles in arc-seconds, distances in
-// metres.
-class CRanjorComponent {
-public:
-    CRanjorComponent() = default;
-    void Reset() { *this = CRanjorComponent(); }
-    bool operator==(const CRanjorComponent& other) const = default;
-
-    void Save(CFileEx& file) const;
-    void Load(CFileEx& file);
-
-    int m_nHorizAngle = 0;
-    int m_nVertAngle = 0;
-    double m_dSlopeDist = 0.0;
-    double m_dHorizDist = 0.0;
-    double m_dHeightDiff = 0.0;
-};
 
 class CMark {
 public:
@@ -54,7 +37,14 @@ public:
     // (horizontal/vertical angle).
     void AngleToText(CString& out, int format, int which) const;
     void WindSecondValueToText(CString& out) const;
-    void ParseText(std::u16string_view text, int system);
+    // Sets the mark from a text of the system (English: feet, "-" or "'",
+    // inches; the fraction kept only when it is .25, .50 or .75). True when
+    // the text is a mark: every part the form has is a number that is not
+    // negative, and nothing else is in it but, in English, an inch sign at
+    // its end. A text that is none still sets what the rules read from it
+    // (metric: the number it starts with; English: its parts that are
+    // numbers), as the results reader expects.
+    bool ParseText(std::u16string_view text, int system);
     void ParseWindText(std::u16string_view text);
 
     // Converts the mark in place to targetSystem (1 inches, else metres);

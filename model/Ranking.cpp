@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "model/StoreAccess.h"
+#include "foundation/StoreAccess.h"
 #include "model/RulesCommon.h"
 
 using namespace rules;
@@ -159,15 +159,6 @@ double BestOfFirst(const CAthlete& athlete, int n) {
 }  // namespace
 
 namespace rules {
-
-CString StoreText(const char16_t* key, const char16_t* fallback) {
-    CString text = ::StoreText(key);
-    return text.empty() ? CString(fallback) : text;
-}
-
-int ShowAlert(const char16_t* key, const char16_t* fallback, unsigned type) {
-    return AppMessageBox(StoreText(key, fallback), type, CString(key));
-}
 
 int HeightIndexOf(const CAthlete& athlete) {
     const int k = athlete.m_marks.GetSize();

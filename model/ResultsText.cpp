@@ -11,7 +11,8 @@
 #include "foundation/Messages.h"
 #include "foundation/Registry.h"
 #include "model/Ranking.h"
-#include "model/StoreAccess.h"
+#include "foundation/StoreAccess.h"
+#include "model/FlightRef.h"
 #include "model/TarsionDoc.h"
 #include "model/TextFields.h"
 
@@ -317,15 +318,10 @@ bool CTarsionDoc::ParseResults(CString& text, KExchangeProgress* pDlg, int* pSta
 
     // Where the flight goes. Nothing changes in the meet until every check
     // that can refuse the text has passed.
-    // (Only the numbers are looked at; a blank record is copied, for a new
-    // one works out its local time stamp, which takes long.)
-    static const CEventInfo blank;
-    CEventInfo wanted = blank;
-    wanted.m_nEvent = static_cast<int>(eventNumber);
-    wanted.m_nRound = static_cast<int>(roundNumber);
-    wanted.m_nFlight = static_cast<int>(flightNumber);
-    int e = -1, r = -1, f = -1;
-    FindIndicesByNumbers(wanted, &e, &r, &f);
+    const KFlightNumbers wanted{static_cast<int>(eventNumber), static_cast<int>(roundNumber),
+                                 static_cast<int>(flightNumber)};
+    const KFlightRef found = FindFlightByNumbers(*this, wanted);
+    int e = found.event, r = found.round, f = found.flight;
     const bool newEvent = e < 0;
     const bool newRound = !newEvent && r < 0;
     const bool replacing = !newEvent && !newRound && f >= 0;

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "foundation/Messages.h"
+#include "foundation/StoreAccess.h"
 #include "model/TarsionDoc.h"
 
 namespace rules {
@@ -41,10 +42,10 @@ inline int EntryAthlete(int entry) {
     return a == 255 ? -1 : a;
 }
 
-// The text of a store key, or the built-in English text without a store.
-CString StoreText(const char16_t* key, const char16_t* fallback);
-// Shows the text of key through the message seam.
-int ShowAlert(const char16_t* key, const char16_t* fallback, unsigned type);
+// Shows the text of key through the message seam (fallback without a store).
+inline int ShowAlert(const char16_t* key, const char16_t* fallback, unsigned type) {
+    return ShowStoreMessage(key, type, fallback);
+}
 
 // The current height index of a vertical athlete: the height the athlete is
 // at, or the one after the last height finished (cleared or three attempts).

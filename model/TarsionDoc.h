@@ -141,28 +141,94 @@ public:
     // the next save replaces it (empty when the file was sound).
     const std::filesystem::path& GetDamagedDataFile() const { return m_damagedFile; }
 
+    // The link to the results server while a transfer runs (the transfer
+    // window sets and clears it; the exchange sends through it).
     CConnectSocket* m_pSocket = nullptr;
     CArrayEx<CTSEvent> m_events;
     CArrayEx<CEventInfo> m_schedule;
+    // The order list of the flight on screen: built by the athlete list
+    // (and its commands); read by the data-entry screens and the order rules.
     CSortedArray<int> m_orderList;
+    // The athletes of the check-in dialogs and of the bar-heights window.
     CSortedArray<int> m_checkInList;
+    // The athlete whose opening height the bar-heights window sets: put by
+    // the status dialog and the check-in dialogs, read by that window.
     int m_nStatusAthlete = -1;
+    // The measure system the screens show marks in: copied from the flight
+    // when the event tree, the athlete list or a data-entry screen opens it
+    // (and by the keypad after an entry), toggled by every Convert command;
+    // read by every mark text of the screens, the log lines and the
+    // scoreboard feeds.
     int m_nDisplaySystem = MeasureMetric;
+    // A send of the flight's results is wanted: raised by the data-entry
+    // screens as they close ("\Database\UpdateMode" 1, or 2 after the
+    // question); consumed (sent and lowered) by the athlete list.
     uint8_t m_bSendResultsPending = 0;
+    // A load of results is wanted: raised with the send by the data-entry
+    // screens as they close; consumed by the athlete list after the send.
     uint8_t m_bLoadResultsPending = 0;
+    // Up, on deck and in the hole must be chosen again: raised after every
+    // change of marks, statuses or order (the data-entry screens and their
+    // keypad, the attempt road of model/AttemptEntry.h, the laser reading,
+    // the check-in, status, add-athlete and bar-heights dialogs, the list's
+    // commands and a never-computed flight); consumed and lowered by
+    // ComputeUpHorizontal, ComputeUpVertical and ComputeUpJumpOff, which
+    // the athlete list runs as it refreshes.
     uint8_t m_bRecomputeUp = 0;
+    // The athlete list must build m_orderList again: raised when the meet
+    // starts, when the event tree opens a flight or makes a final, by the
+    // results reader, by finishes and eliminations on the data-entry screens
+    // (and the keypad and laser reading), by the status dialogs, the reorder
+    // answer and the standings' changes of a final; consumed and lowered by
+    // the athlete list's RebuildOrder (and its filter command).
     uint8_t m_bRebuildOrder = 1;
+    // The alive group may move on: raised when the meet starts and by the
+    // vertical data-entry screen after every attempt (the status, check-in
+    // and bar-heights dialogs too); lowered by the athlete list for a
+    // never-computed flight and by the screen when an entry is taken back;
+    // consumed and lowered by AdvanceAliveGroup.
     uint8_t m_bAliveGroupChange = 1;
+    // A mark was just entered: raised by the attempt road (the data-entry
+    // screens, the keypad, the laser reading unless it was a test); read by
+    // the data-entry screens to keep the selection on that attempt and
+    // passed to the scoreboards with the marks; lowered by the screens after
+    // their refresh and by the athlete list's RefreshAll.
     uint8_t m_bNewMark = 0;
+    // The bar-heights window chooses an athlete's opening height: raised by
+    // its opener (the status dialog, the check-in dialogs); lowered by the
+    // window as it closes, whichever way.
     uint8_t m_bSelectingOpeningHeight = 0;
+    // 1 under the NCAA and High School rulebooks: set by UpdateRulebookFlag
+    // (the event tree as it starts, the general preferences after a save);
+    // the whole-inch flag of every mark text of the screens, the log lines,
+    // the results text and the scoreboard feed.
     uint8_t m_bRulebookFlag = 0;
+    // The current attempt or bar-height number: put by UpdateCurrentAttempt
+    // (through ComputeUp..., AdvanceAliveGroup) and by the athlete list for
+    // a never-computed flight; read by the athlete list's caption, its
+    // commands, the check-in dialogs and the bar-heights window.
     int m_nCurrentAttempt = 1;
+    // The start-list reply being read is a schedule: set by the transfer
+    // window for a schedule request; read by the exchange's start-list reader.
     uint8_t m_bScheduleMode = 0;
+    // The three-letter command of the results server's last reply, and its
+    // identification text: set by the exchange, read by the transfer window.
     CStringEx m_strLastReply;
     CStringEx m_strServerText;
+    // The last ranking found equal neighbours: lowered and raised by
+    // ComputeStandings; read by the standings screen (jump-offs).
     uint8_t m_bTieFound = 0;
+    // A flight just made by a screen (a jump-off of the standings, a flight
+    // the athlete list's commands make) that the event tree must select: put
+    // by those screens; consumed and set back to -1 by the event tree.
     int m_nNewFlightIndex = -1;
+    // Next Up was pressed: raised by the data-entry screens as they close for
+    // the next athlete; consumed by the athlete list, which finds the row of
+    // the athlete up and replays a click on it a second later, and lowered
+    // then (and by the next data-entry screen as it opens).
     uint8_t m_bNextUpQueued = 0;
+    // The athlete-list row that queued click goes to (-1 none): put and
+    // cleared by the athlete list.
     int m_nQueuedRow = -1;
 
 private:

@@ -1,7 +1,7 @@
 #include "tests/screens/ExampleScreen.h"
 
 #include "foundation/Format.h"
-#include "model/AppServices.h"
+#include "model/AttemptEntry.h"
 #include "platform/Texts.h"
 
 bool CExampleScreenDlg::OnInitDialog() {
@@ -30,17 +30,8 @@ void CExampleScreenDlg::FillAthletes() {
 void CExampleScreenDlg::OnFoul() {
     const int athlete = GetCurSel(IDC_EXAMPLE_ATHLETES);
     if (athlete < 0) return;
-    CAthlete& a = m_flight.Athlete(*m_pDoc, athlete);
-    CMark foul;
-    foul.m_dMark = MarkFoul;
-    a.m_marks.Add(foul);
-    const CTSEvent& event = m_flight.Event(*m_pDoc);
-    AppServices().LogMarkAttempt(event.m_nNumber, m_flight.Round(*m_pDoc).m_nNumber,
-                                 m_flight.Flight(*m_pDoc).m_nNumber, event.m_strName, a.m_strFirstName,
-                                 a.m_strLastName, ScreenMarkText(*m_pDoc, m_flight, foul), a.m_marks.GetSize(),
-                                 false);
-    m_pDoc->m_bNewMark = 1;
-    m_pDoc->m_bRecomputeUp = 1;
+    const int next = m_flight.Athlete(*m_pDoc, athlete).m_marks.GetSize();
+    RecordMark(*m_pDoc, m_flight, athlete, next, MarkFoul, KEntrySource::Hand);
     FillAthletes();
 }
 

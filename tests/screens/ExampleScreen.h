@@ -4,7 +4,8 @@
 // registered when the program loads), and its test (ExampleScreenTest.cpp).
 //
 // It lists the athletes of one flight with their last mark as the screens
-// show it; Foul records a foul as the selected athlete's next attempt.
+// show it; Foul records a foul as the selected athlete's next attempt
+// on the road every attempt takes (model/AttemptEntry.h).
 // A real screen provides its opener from its source file:
 //
 //   const bool provided = KOpeners::Provide(KWindow::AthleteList, OpenExampleScreen);

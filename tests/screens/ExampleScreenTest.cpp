@@ -65,10 +65,10 @@ TEST_F(ExampleScreenTest, ShowsTheFlightAndRecordsAFoul) {
         EXPECT_EQ(meet.m_bRecomputeUp, fouled ? 1 : 0);
         ASSERT_EQ(app.m_log.size(), fouled ? 1u : 0u);
         if (c.select == 0) {
-            EXPECT_EQ(app.m_log[0], "(101, 1, 1 Long Jump) Ann Smith - Attempt 3: Mark (Manual): X");
+            EXPECT_EQ(app.m_log[0], "Mark 101 1 1 Long Jump | Ann Smith | 3 | X | Manual");
         } else if (c.select == 1) {
             EXPECT_EQ(flight.m_athletes[1].m_marks.GetSize(), 1);
-            EXPECT_EQ(app.m_log[0], "(101, 1, 1 Long Jump) Bo Jones - Attempt 1: Mark (Manual): X");
+            EXPECT_EQ(app.m_log[0], "Mark 101 1 1 Long Jump | Bo Jones | 1 | X | Manual");
         }
     }
 }

@@ -105,7 +105,7 @@ TEST_F(Seams, TheApplicationsServicesDropEverythingUntilInstalled) {
     {
         RecordingApp app;
         AppServices().LogMarkAttempt(101, 1, 2, u"Long Jump", u"Ann", u"Smith", u"7.10", 3, true);
-        EXPECT_EQ(app.m_log, std::vector<std::string>{"(101, 1, 2 Long Jump) Ann Smith - Attempt 3: Mark (Laser): 7.10"});
+        EXPECT_EQ(app.m_log, std::vector<std::string>{"Mark 101 1 2 Long Jump | Ann Smith | 3 | 7.10 | Laser"});
     }
     EXPECT_EQ(SetAppServices(nullptr), nullptr);  // the recorder put the stand-in back
 }

@@ -1,6 +1,7 @@
-// The application's services as tests see them: log lines and attempt lines
-// are kept as the log would get them (without the time), configuration
-// saves and view updates are counted. Installed for the scope.
+// The application's services as tests see them: every log line and
+// attempt line is kept, one line a call ("Mark 101 1 2 Long Jump | Ann
+// Smith | 3 | 7.10 | Manual"); configuration saves and view updates are
+// counted. Installed for the scope.
 #pragma once
 
 #include <string>
@@ -8,7 +9,6 @@
 
 #include "foundation/Format.h"
 #include "model/AppServices.h"
-#include "shell/Log.h"
 
 class RecordingApp : public KAppServices {
 public:
@@ -21,16 +21,17 @@ public:
     void LogVerticalAttempt(long event, long round, long flight, const CString& label, const CString& firstName,
                             const CString& lastName, const CString& heightText, long attempt,
                             const CString& result) override {
-        WriteLog(FormatVerticalAttemptText(event, round, flight, label, firstName, lastName, heightText, attempt,
-                                           result));
+        Attempt("Height", event, round, flight, label, firstName, lastName, attempt, heightText, result);
     }
     void LogMarkAttempt(long event, long round, long flight, const CString& label, const CString& firstName,
                         const CString& lastName, const CString& markText, long attempt, bool byLaser) override {
-        WriteLog(FormatMarkAttemptText(event, round, flight, label, firstName, lastName, attempt, markText, byLaser));
+        Attempt("Mark", event, round, flight, label, firstName, lastName, attempt, markText,
+                byLaser ? u"Laser" : u"Manual");
     }
     void LogWindAttempt(long event, long round, long flight, const CString& label, const CString& firstName,
                         const CString& lastName, const CString& windText, long attempt, bool byGauge) override {
-        WriteLog(FormatWindAttemptText(event, round, flight, label, firstName, lastName, attempt, windText, byGauge));
+        Attempt("Wind", event, round, flight, label, firstName, lastName, attempt, windText,
+                byGauge ? u"Wind Gauge" : u"Manual");
     }
     bool SaveConfiguration() override {
         ++m_nConfigurationSaves;
@@ -44,5 +45,10 @@ public:
     int m_nViewUpdates = 0;
 
 private:
+    void Attempt(const char* kind, long event, long round, long flight, const CString& label, const CString& first,
+                 const CString& last, long attempt, const CString& value, const CString& how) {
+        m_log.push_back(ToUtf8(Format(u"%s %ld %ld %ld %s | %s %s | %ld | %s | %s", FromUtf8(kind), event, round,
+                                      flight, label, first, last, attempt, value, how)));
+    }
     KAppServices* m_previous = nullptr;
 };
