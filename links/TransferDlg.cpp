@@ -9,7 +9,7 @@
 #include "links/CommandProcessor.h"
 #include "links/ConnectSocket.h"
 #include "model/AppServices.h"
-#include "model/StoreAccess.h"
+#include "foundation/StoreAccess.h"
 #include "platform/Texts.h"
 #include "resources/ShellIds.h"
 #include "resources/TransferIds.h"
