@@ -477,11 +477,9 @@ void CTransferDlg::RunState() {
                 Fail(TransferErrorResultsCantOverwrite);
                 return;
             }
-            if (status == ReplyDeclined) {
-                EndRun(false);
-                return;
-            }
             if (status != ReplyOk) {
+                // The document refused the text (and told the user why):
+                // the run ends as failed, never as a success.
                 Fail(TransferErrorRefused);
                 return;
             }

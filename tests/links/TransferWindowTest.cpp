@@ -535,6 +535,44 @@ TEST_F(TransferTest, ResultsRepliesThatAreNoResultsEndWithTheirMessage) {
     }
 }
 
+// Results texts the document refuses: the run ends as a failure with the
+// document's own word on it (no second message), and the meet and the
+// views are as they were.
+TEST_F(TransferTest, RefusedResultsTextsEndTheRunAsAFailure) {
+    ScopedCharMode charMode(0);
+    MeetBuilder(doc).Event(7, "High Jump", EventTypeHighJump).Heights({1.80, 1.85}).Jumper("3", "Lee", "Di", "North", {"O"});
+    struct Case {
+        const char* name;
+        int flight;
+        const char16_t* text;
+        const char* message;
+    } cases[] = {
+        {"a bar height that is no number", 2,
+         u"HJ-2,7,1,2,High Jump,Metric,SH,1.80,high,EH\r\n1,5,1,1,Ng,Al,West,O\r\n", "\\Strings\\Alerts\\BadBarHeight"},
+        {"a combined final", FlightCombinedFinal,
+         u"HJ-F,7,1,8192,High Jump,Metric,SH,1.80,1.85,EH\r\n1,5,1,1,Ng,Al,West,O\r\n",
+         "\\Strings\\Alerts\\ResultsCantOver"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.clear();
+        app.m_nViewUpdates = 0;
+        Server server(0);
+        server.SetResults(ToUtf8(Format(u"7,1,%d", c.flight)), c.text);
+        ASSERT_TRUE(server.Start());
+        PointAt(server);
+        CTransferDlg dlg;
+        Prepare(dlg, TransferGetHeatResults, 7, 1, c.flight);
+        EXPECT_EQ(RunTicking(dlg), IDOK);
+        EXPECT_EQ(messages, std::vector<std::string>{c.message});
+        EXPECT_NE(dlg.m_nError, TransferErrorNone);
+        EXPECT_EQ(app.m_nViewUpdates, 0);
+        ASSERT_EQ(doc.m_events.GetSize(), 1);
+        ASSERT_EQ(doc.m_events[0].m_rounds[0].m_flights.GetSize(), 1);
+        EXPECT_EQ(doc.m_events[0].m_rounds[0].m_flights[0].m_athletes[0].m_strID, u"3");
+    }
+}
+
 TEST_F(TransferTest, LoadingAllResultsNeedsARecentServer) {
     ScopedCharMode charMode(0);
     struct Case {
