@@ -169,9 +169,10 @@ void CTransferDlg::StartTimer() { m_nTimerId = SetTimer(IDT_TRANSFER, m_nTimerIn
 
 void CTransferDlg::OnTimer(int timerId) {
     if (timerId != IDT_TRANSFER) return;
-    // After a confirmed Cancel, or while the report's message is open, a
+    // After a confirmed Cancel, while the report's message is open, or while
+    // a step runs (a message box opened inside it runs the event loop), a
     // tick does nothing.
-    if (m_bCancelled || m_bReporting || !IsModalRunning()) return;
+    if (m_bCancelled || m_bReporting || m_bStepping || !IsModalRunning()) return;
     StepDatabaseTransfer();
 }
 
@@ -181,10 +182,13 @@ void CTransferDlg::StepDatabaseTransfer() {
     SetProgressPos(IDC_TRANSFER_PROGRESS, m_nProgress);
     m_pProcessor = GetCommandProcessor();
     m_pProcessor->m_pDoc = m_pDoc;
-    KillTimer(m_nTimerId);
+    // The steps never overlap: the timer goes on running (a timer is not
+    // stopped from inside its own tick), and ticks that come while this
+    // step runs are left out.
+    m_bStepping = true;
     RunState();
+    m_bStepping = false;
     if (m_bReleasePending && m_pDoc && m_pDoc->m_pSocket && !m_pDoc->m_pSocket->IsInNotification()) ReleaseSocket();
-    if (!m_bCancelled && IsModalRunning()) StartTimer();
     const int64_t spent = WorkClockUs() - started;
     if (spent > m_nLongestStepUs) m_nLongestStepUs = spent;
 }
@@ -630,7 +634,9 @@ void CTransferDlg::SetProgress(int percent) {
 }
 
 void CTransferDlg::StopTransfer() {
-    KillTimer(m_nTimerId);
+    // From inside a step the timer is left to the end of the modal run; no
+    // tick runs a step once the dialog has ended.
+    if (!m_bStepping) KillTimer(m_nTimerId);
     if (theCommandProcessor &&
         (theCommandProcessor->m_pTransferDlg == this ||
          (m_pDoc && m_pDoc->m_pSocket && theCommandProcessor->m_pSocket == m_pDoc->m_pSocket)))

@@ -162,6 +162,7 @@ private:
 
     CCommandProcessor* m_pProcessor = nullptr;
     bool m_bReleasePending = false;
+    bool m_bStepping = false;
     int64_t m_nPauseUntil = -1;  // send-all: the next flight waits until then
     int m_nScheduleBefore = 0;
 };

@@ -135,6 +135,76 @@ TEST_F(RequestDialogs, AMissingNumberIsAskedForAndNothingIsSent) {
     EXPECT_TRUE(server.Received().empty());
 }
 
+TEST_F(RequestDialogs, SeveralLinesRunOneTransferEachAndACancelStopsTheRest) {
+    doc.m_schedule.RemoveAll();
+    for (auto [e, r, f, name] : {std::tuple{12, 1, 2, u"Pole Vault (Women)"}, std::tuple{14, 1, 1, u"Shot Put"},
+                                 std::tuple{20, 2, 1, u"Discus"}}) {
+        CEventInfo info;
+        info.m_nEvent = e;
+        info.m_nRound = r;
+        info.m_nFlight = f;
+        info.m_strName = name;
+        doc.m_schedule.Add(info);
+    }
+    struct Case {
+        const char* name;
+        bool cancelSecond;
+        std::vector<Transfer> expected;
+    } cases[] = {
+        {"all three", false,
+         {{TransferAddEvent, 12, 1, 2, IDOK}, {TransferAddEvent, 14, 1, 1, IDOK}, {TransferAddEvent, 20, 2, 1, IDOK}}},
+        {"second cancelled", true, {{TransferAddEvent, 12, 1, 2, IDOK}, {TransferAddEvent, 14, 1, 1, IDCANCEL}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        transfers.clear();
+        doc.m_events.RemoveAll();
+        onTransferTick = [&](CTransferDlg& t) {
+            if (c.cancelSecond && transfers.size() == 2 && t.m_nState == StateHelloReply) {
+                KUi::Click(t, IDCANCEL);  // and Yes
+                return false;
+            }
+            return true;
+        };
+        CGetEventInfoDlg dlg;
+        dlg.m_pDoc = &doc;
+        EXPECT_EQ(RunAsUser(dlg, [&](CDialog& d) {
+                      ASSERT_EQ(d.GetCount(IDC_GET_SCHEDULE), 3);
+                      EXPECT_TRUE(KUi::Select(d, IDC_GET_SCHEDULE, 0));
+                      EXPECT_TRUE(KUi::Select(d, IDC_GET_SCHEDULE, 2, KMOD_SHIFT));
+                      EXPECT_EQ(d.GetSelItems(IDC_GET_SCHEDULE), (std::vector<int>{0, 1, 2}));
+                      EXPECT_EQ(d.IsDlgButtonChecked(IDC_GET_ALL), 0);  // one flight a line
+                      EXPECT_TRUE(KUi::Click(d, IDOK));
+                  }),
+                  IDOK);
+        EXPECT_EQ(transfers, c.expected);
+    }
+}
+
+// The desktop's list can report a change of selection with no caret line
+// (a Ctrl-click that clears the last selected line): nothing is read then.
+TEST_F(RequestDialogs, ASelectionChangeWithoutACaretLineLeavesTheEditsAsTheyWere) {
+    CGetEventInfoDlg dlg;
+    dlg.m_pDoc = &doc;
+    EXPECT_EQ(RunAsUser(dlg, [&](CDialog& d) {
+                  EXPECT_TRUE(KUi::Click(d, IDC_GET_LOAD_SCHEDULE));
+                  ASSERT_EQ(d.GetCaretIndex(IDC_GET_SCHEDULE), -1);
+                  d.DispatchCommand(IDC_GET_SCHEDULE, LBN_SELCHANGE, KCommandSource::Control);
+                  EXPECT_EQ(KUi::Text(d, IDC_GET_EVENT_NUMBER), u"");
+                  EXPECT_EQ(d.IsDlgButtonChecked(IDC_GET_ALL), 1);
+                  // A Ctrl-click on a line and again: the line's numbers stay.
+                  EXPECT_TRUE(KUi::Select(d, IDC_GET_SCHEDULE, 1, KMOD_CTRL));
+                  EXPECT_TRUE(KUi::Select(d, IDC_GET_SCHEDULE, 1, KMOD_CTRL));
+                  EXPECT_TRUE(d.GetSelItems(IDC_GET_SCHEDULE).empty());
+                  EXPECT_EQ(KUi::Text(d, IDC_GET_EVENT_NUMBER), u"14");
+                  EXPECT_TRUE(KUi::Click(d, IDOK));  // the edits' flight, no line
+              }),
+              IDOK);
+    ASSERT_EQ(transfers.size(), 2u);
+    EXPECT_EQ(transfers[1], (Transfer{TransferAddEvent, 14, 1, 1, IDOK}));
+    EXPECT_TRUE(messages.empty()) << messages.front();
+}
+
 TEST(ScheduleLines, NumbersAreReadFromTheLastParenthesis) {
     struct Case {
         const char16_t* line;
