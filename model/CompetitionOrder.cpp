@@ -282,7 +282,7 @@ void CTarsionDoc::UpdateCurrentAttempt(int event, int round, int flight, int n) 
     if (up == UpNone) {
         current = 1;
     } else if (up < 0) {
-        if (IsHorizontal(type)) {
+        if (IsHorizontalEvent(type)) {
             current = fl.IsCombinedFinal()
                           ? h.m_nFinalAttempts
                           : static_cast<int>(std::min<int64_t>(
@@ -300,11 +300,11 @@ void CTarsionDoc::UpdateCurrentAttempt(int event, int round, int flight, int n) 
     } else {
         const CAthlete& athlete = fl.m_athletes.GetAt(up);
         const int k = athlete.m_marks.GetSize();
-        if (IsHorizontal(type)) {
+        if (IsHorizontalEvent(type)) {
             current = fl.IsCombinedFinal() ? k + 1 - h.m_nQualifyAttempts : k + 1;
         } else if (k == 0) {
             current = 1;
-        } else if (IsJumpOff(fl)) {
+        } else if (fl.IsJumpOff()) {
             current = k + 1;
         } else if (k >= fl.m_vertical.m_heights.GetSize()) {
             current = k;

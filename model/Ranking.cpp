@@ -24,12 +24,12 @@ bool IsInvalidBest(double value) { return value <= 0.0; }
 CTarsionDoc& Doc(void* context) { return *static_cast<CTarsionDoc*>(context); }
 
 CTSFlight& RefFlight(CTarsionDoc& doc, int ref) {
-    const RefParts p = SplitRef(ref);
+    const AthleteRefParts p = SplitAthleteRef(ref);
     return FlightAt(doc, p.event, p.round, p.flight);
 }
 
 CAthlete& RefAthlete(CTarsionDoc& doc, int ref) {
-    const RefParts p = SplitRef(ref);
+    const AthleteRefParts p = SplitAthleteRef(ref);
     return FlightAt(doc, p.event, p.round, p.flight).m_athletes.ElementAt(p.athlete);
 }
 
@@ -653,7 +653,7 @@ bool MergeJumpOffs(CTarsionDoc& doc, int event, int round, int flightIndex) {
     for (int k = 0; k < rnd.m_flights.GetSize(); ++k) {
         if (k == flightIndex) continue;
         CTSFlight& jumpOff = rnd.m_flights.ElementAt(k);
-        if (!IsJumpOff(jumpOff)) continue;
+        if (!jumpOff.IsJumpOff()) continue;
         // A damaged jump-off without its source list is left out.
         if (jumpOff.m_orderList.GetSize() == 0) continue;
         if (jumpOff.m_orderList.GetAt(0) == -1) {
@@ -721,11 +721,11 @@ void ComputeStandings(CSortedArray<int>& refs, int count, int mode, uint32_t eve
         refs.m_pCompare = kept;
     };
 
-    if (IsJumpOff(flight)) {
+    if (flight.IsJumpOff()) {
         sortWith(ComparePlaces, mode);
         return;
     }
-    const bool horizontal = IsHorizontal(eventType);
+    const bool horizontal = IsHorizontalEvent(eventType);
     HorizontalKept kept;
     if (horizontal) {
         if (count > 1) SortHorizontal(refs, count, mode, d, kept);
