@@ -91,12 +91,12 @@ void CTarsionDoc::ApplyDeferredRefFixes() {
     m_pendingRefInserts.clear();
     RemapAthleteRefs([&moves](int ref) {
         if (ref < 0) return ref;
-        const RefParts p = SplitRef(ref);
+        const AthleteRefParts p = SplitAthleteRef(ref);
         const auto it = moves.find(p.event);
         if (it == moves.end()) return ref;
         const Moves& m = it->second;
         const int flight = m.flight[p.round].empty() ? p.flight : m.flight[p.round][static_cast<size_t>(p.flight)];
-        return MakeRef(p.event, m.round[p.round], flight, p.athlete);
+        return MakeAthleteRef(p.event, m.round[p.round], flight, p.athlete);
     });
 }
 
