@@ -6,10 +6,10 @@
 
 #include "foundation/Clock.h"
 #include "foundation/Format.h"
+#include "foundation/StoreAccess.h"
 #include "links/CommandProcessor.h"
 #include "links/ConnectSocket.h"
 #include "model/AppServices.h"
-#include "foundation/StoreAccess.h"
 #include "platform/Texts.h"
 #include "resources/ShellIds.h"
 #include "resources/TransferIds.h"
@@ -508,8 +508,8 @@ void CTransferDlg::RunState() {
             }
             if (m_nOperation == TransferSendAllFlights) {
                 if (reply == u"NSR")
-                    ShowText(u"\\Strings\\Alerts\\ServerError",
-                             u"The server is unable to save the event results.", MB_OK);
+                    ShowText(u"\\Strings\\Alerts\\ServerError", u"The server is unable to save the event results.",
+                             MB_OK);
                 m_pDoc->m_strLastReply.clear();
                 m_nPauseUntil = MonotonicMs() + TransferFlightPauseMs;
                 return;
@@ -589,13 +589,22 @@ void CTransferDlg::Report() {
     const bool show = m_nError != TransferErrorNone && m_nError != TransferErrorRefused &&
                       !(m_nError == TransferErrorResultsCantOverwrite && m_nOperation == TransferLoadResults);
     if (show) {
-        static const char16_t* const keys[] = {
-            nullptr, u"\\Strings\\Alerts\\CantCreateSocket", nullptr, nullptr, u"\\Strings\\Alerts\\TooManyConnects",
-            u"\\Strings\\Alerts\\EventNotFound", nullptr, u"\\Strings\\Alerts\\CheckSumError",
-            u"\\Strings\\Alerts\\ServerError", u"\\Strings\\Alerts\\BadCommand", nullptr, nullptr, nullptr,
-            u"\\Strings\\Alerts\\ResultsNotFound", u"\\Strings\\Alerts\\ResultsCantOver"};
-        const char16_t* key =
-            m_nError >= 0 && m_nError < static_cast<int>(std::size(keys)) ? keys[m_nError] : nullptr;
+        static const char16_t* const keys[] = {nullptr,
+                                               u"\\Strings\\Alerts\\CantCreateSocket",
+                                               nullptr,
+                                               nullptr,
+                                               u"\\Strings\\Alerts\\TooManyConnects",
+                                               u"\\Strings\\Alerts\\EventNotFound",
+                                               nullptr,
+                                               u"\\Strings\\Alerts\\CheckSumError",
+                                               u"\\Strings\\Alerts\\ServerError",
+                                               u"\\Strings\\Alerts\\BadCommand",
+                                               nullptr,
+                                               nullptr,
+                                               nullptr,
+                                               u"\\Strings\\Alerts\\ResultsNotFound",
+                                               u"\\Strings\\Alerts\\ResultsCantOver"};
+        const char16_t* key = m_nError >= 0 && m_nError < static_cast<int>(std::size(keys)) ? keys[m_nError] : nullptr;
         m_bReporting = true;
         AppMessageBox(GetErrorText(), MB_OK, key ? CString(key) : CString());
         m_bReporting = false;
@@ -637,9 +646,8 @@ void CTransferDlg::StopTransfer() {
     // From inside a step the timer is left to the end of the modal run; no
     // tick runs a step once the dialog has ended.
     if (!m_bStepping) KillTimer(m_nTimerId);
-    if (theCommandProcessor &&
-        (theCommandProcessor->m_pTransferDlg == this ||
-         (m_pDoc && m_pDoc->m_pSocket && theCommandProcessor->m_pSocket == m_pDoc->m_pSocket)))
+    if (theCommandProcessor && (theCommandProcessor->m_pTransferDlg == this ||
+                                (m_pDoc && m_pDoc->m_pSocket && theCommandProcessor->m_pSocket == m_pDoc->m_pSocket)))
         theCommandProcessor->Unlink();
     if (!m_pDoc || !m_pDoc->m_pSocket) return;
     if (m_pDoc->m_pSocket->IsInNotification())
