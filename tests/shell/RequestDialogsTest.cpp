@@ -12,6 +12,24 @@ using testserver::Frame;
 using testserver::Reply;
 using testserver::Server;
 
+// Every frame the server saw, byte for byte as the exchange frames it:
+// hellos, and the requests with their size fields (start-list requests
+// shifted in the one-byte mode).
+void ExpectFramesByteForByte(const Server& server) {
+    const std::string hello("\x01HTS\x02Tarsion Version: 1.96\x03\x04");
+    for (const Frame& f : server.Received()) {
+        SCOPED_TRACE(f.command + " " + ToUtf8(f.body));
+        if (f.command == "HTS") {
+            EXPECT_EQ(f.raw, hello);
+            continue;
+        }
+        testserver::FrameOptions o;
+        o.withSize = true;
+        o.shift = f.command == "SRQ";
+        EXPECT_EQ(f.raw, server.BuildFrame(f.command, f.body, o));
+    }
+}
+
 std::vector<std::string> Bodies(const Server& server, const std::string& command) {
     std::vector<std::string> out;
     for (const Frame& f : server.Received())
@@ -78,6 +96,7 @@ TEST_F(RequestDialogs, TheScheduleIsFetchedListedAndTwoLinesLoadTheirWholeRounds
     EXPECT_EQ(transfers[1], (Transfer{TransferAddEventAllFlights, 12, 1, 1, IDOK}));
     EXPECT_EQ(Bodies(server, "SRQ"),
               (std::vector<std::string>{"0,0,0,+", "12,1,2,+", "14,1,1,+", "20,2,1,+", "12,1,1", "12,1,2", "12,1,3"}));
+    ExpectFramesByteForByte(server);
     ASSERT_EQ(doc.m_events.GetSize(), 1);
     EXPECT_EQ(doc.m_events[0].m_rounds[0].m_flights.GetSize(), 2);
     EXPECT_TRUE(messages.empty());
@@ -273,6 +292,7 @@ TEST_F(RequestDialogs, TheResultsOfOneFlightAreAskedForWithTheNumbersOffered) {
     EXPECT_EQ(messages, std::vector<std::string>{"\\Strings\\Alerts\\EnterRoundNumber"});
     EXPECT_EQ(transfers, (std::vector<Transfer>{{TransferGetHeatResults, 5, 1, 2, IDOK}}));
     EXPECT_EQ(Bodies(server, "RFQ"), std::vector<std::string>{"5,1,2"});
+    ExpectFramesByteForByte(server);
     ASSERT_EQ(doc.m_events.GetSize(), 1);
     EXPECT_EQ(doc.m_events[0].m_rounds[0].m_flights[0].m_athletes[0].m_strID, u"70");
 }
