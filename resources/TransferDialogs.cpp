@@ -34,7 +34,7 @@ const bool registered = [] {
                  {KCtlKind::Button, IDC_GET_LOAD_SCHEDULE, u"Load Schedule", 181, 7, 85, 14, KS_TABSTOP},
                  {KCtlKind::ListBox, IDC_GET_SCHEDULE, nullptr, 7, 63, 259, 130,
                   KS_BORDER | KS_VSCROLL | KS_TABSTOP | KS_EXTENDEDSEL},
-                 {KCtlKind::Static, IDC_GET_HELP, u"(Use CTRL or SHIFT keys to select multiple events)", 7, 196, 259, 8,
+                 {KCtlKind::Static, IDC_GET_HELP, u"(Use CTRL or SHIFT keys to select multiple events)", 7, 196, 259, 10,
                   KS_NOPREFIX},
                  {KCtlKind::Button, kIdOk, u"OK", 77, 212, 55, 14, KS_DEFAULT | KS_TABSTOP | KS_GROUP},
                  {KCtlKind::Button, kIdCancel, u"Cancel", 141, 212, 55, 14, KS_TABSTOP},
