@@ -140,4 +140,5 @@ const KMenuTemplate* FindMenu(int id);
 const KToolbarTemplate* FindToolbar(int id);
 const KAccelTemplate* FindAccelerators(int id);
 const char* FindIconFile(int id);  // null when the id has no file
+std::vector<int> IconIds();        // every id with a file, ascending
 }  // namespace KTemplates
