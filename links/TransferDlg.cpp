@@ -11,7 +11,7 @@
 #include "links/ConnectSocket.h"
 #include "model/AppServices.h"
 #include "platform/Texts.h"
-#include "resources/ShellIds.h"
+#include "resources/Pictures.h"
 #include "resources/TransferIds.h"
 
 namespace {
@@ -108,7 +108,7 @@ void CTransferDlg::SetRequest(int eventNumber, int roundNumber, int flightNumber
 bool CTransferDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     ApplyTexts(*this);
-    SetSmallIcon(IDR_MAINFRAME);
+    SetSmallIcon(PIC_PROGRAM);
     SetProgressRange(IDC_TRANSFER_PROGRESS, 0, 100);
     SetProgressStep(IDC_TRANSFER_PROGRESS, 10);
     SetDlgItemText(IDC_TRANSFER_PERCENT, u"0%");
