@@ -185,9 +185,15 @@ void CTransferDlg::StepDatabaseTransfer() {
     // The steps never overlap: the timer goes on running (a timer is not
     // stopped from inside its own tick), and ticks that come while this
     // step runs are left out.
-    m_bStepping = true;
-    RunState();
-    m_bStepping = false;
+    struct Stepping {
+        bool& flag;
+        explicit Stepping(bool& f) : flag(f) { flag = true; }
+        ~Stepping() { flag = false; }
+    };
+    {
+        const Stepping stepping(m_bStepping);
+        RunState();
+    }
     if (m_bReleasePending && m_pDoc && m_pDoc->m_pSocket && !m_pDoc->m_pSocket->IsInNotification()) ReleaseSocket();
     const int64_t spent = WorkClockUs() - started;
     if (spent > m_nLongestStepUs) m_nLongestStepUs = spent;
