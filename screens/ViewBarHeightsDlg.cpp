@@ -193,11 +193,12 @@ void CViewBarHeightsDlg::OnCancel() {
 namespace {
 
 // The document's flag says an opening height is being chosen for as long
-// as the window runs, and no longer: a run that fails leaves it lowered.
+// as the window runs in that mode, and no longer: every run, also one that
+// fails, leaves it lowered.
 class KOpeningHeightFlag {
 public:
-    KOpeningHeightFlag(CTarsionDoc* doc, bool raise) : m_pDoc(raise ? doc : nullptr) {
-        if (m_pDoc) m_pDoc->m_bSelectingOpeningHeight = 1;
+    KOpeningHeightFlag(CTarsionDoc* doc, bool raise) : m_pDoc(doc) {
+        if (m_pDoc) m_pDoc->m_bSelectingOpeningHeight = raise ? 1 : 0;
     }
     ~KOpeningHeightFlag() {
         if (m_pDoc) m_pDoc->m_bSelectingOpeningHeight = 0;

@@ -7,8 +7,9 @@
 // Through its opener (KWindow::BarHeights) the request's mode is the
 // BarHeightsMode and, in an opening-height mode, the request's athlete is
 // the position in the list that mode names. The opener raises the
-// document's m_bSelectingOpeningHeight for the time of the run and lowers
-// it after the run, however the run ended.
+// document's m_bSelectingOpeningHeight for the time of an opening-height
+// run and lowers it after every run, however the run ended; the mode itself
+// comes from the request, never from that flag.
 #pragma once
 
 #include "platform/Controls.h"
