@@ -150,7 +150,9 @@ void CAthleteStatusDlg::OnSuspend() {
     }
     bool suspend = true;
     if (AliveGroupsOn() && status == StatusAlive) {
-        suspend = ShowStoreMessage(u"\\Strings\\Alerts\\AliveGroupChange", MB_OKCANCEL) == IDOK;
+        // The program's box answers its first button (OK) with IDYES.
+        const int answer = ShowStoreMessage(u"\\Strings\\Alerts\\AliveGroupChange", MB_OKCANCEL);
+        suspend = answer == IDOK || answer == IDYES;
         m_pDoc->m_bAliveGroupChange = suspend ? 1 : 0;
     }
     if (suspend) {
