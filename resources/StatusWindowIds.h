@@ -36,20 +36,4 @@ enum StatusWindowId : int {
     IDC_SUSPEND_ELAPSED = 1085,
     IDC_SUSPEND_CONTINUE = 1371,
     IDT_SUSPEND_CLOCK = 1224,
-
-    // The pictures of the bar heights window's buttons.
-    IDI_BAR_ADD = 218,
-    IDI_BAR_MODIFY = 219,
-    IDI_BAR_DELETE = 220,
-    // The pictures of the status dialog's buttons: check in a no-show, set a
-    // checked-in athlete as a no-show, suspend, set up, opening height, take-off
-    // board, retire, disqualify.
-    IDI_STATUS_CHECK_IN = 205,
-    IDI_STATUS_NO_SHOW = 206,
-    IDI_STATUS_SUSPEND = 207,
-    IDI_STATUS_SET_UP = 208,
-    IDI_STATUS_OPENING_HEIGHT = 209,
-    IDI_STATUS_BOARD = 210,
-    IDI_STATUS_RETIRE = 320,
-    IDI_STATUS_DISQUALIFY = 323,
 };

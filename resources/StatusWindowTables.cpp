@@ -1,5 +1,6 @@
 // The templates of the bar heights window, the athlete status dialog and the
 // suspension dialog, and their texts by key.
+#include "resources/Pictures.h"
 #include "resources/StatusWindowIds.h"
 #include "resources/Templates.h"
 
@@ -19,15 +20,15 @@ KDialogTemplate StatusDialog() {
     KDialogTemplate dialog{IDD_ATHLETE_STATUS, u"Set Athlete Status", 270, 182, KDS_CAPTION, {}};
     std::vector<KControlTemplate>& c = dialog.controls;
     c.push_back({KCtlKind::Edit, IDC_STATUS_NAME, nullptr, 10, 8, 250, 13, KS_BORDER | KS_READONLY | KS_CENTER});
-    StatusButton(c, IDC_STATUS_CHECK_IN, IDC_STATUS_CHECK_IN_LABEL, IDI_STATUS_NO_SHOW, 10, 30);
-    StatusButton(c, IDC_STATUS_SUSPEND, IDC_STATUS_SUSPEND_LABEL, IDI_STATUS_SUSPEND, 10, 68);
-    StatusButton(c, IDC_STATUS_SET_UP, IDC_STATUS_SET_UP_LABEL, IDI_STATUS_SET_UP, 10, 106);
+    StatusButton(c, IDC_STATUS_CHECK_IN, IDC_STATUS_CHECK_IN_LABEL, PIC_STATUS_NO_SHOW, 10, 30);
+    StatusButton(c, IDC_STATUS_SUSPEND, IDC_STATUS_SUSPEND_LABEL, PIC_STATUS_SUSPEND, 10, 68);
+    StatusButton(c, IDC_STATUS_SET_UP, IDC_STATUS_SET_UP_LABEL, PIC_STATUS_SET_UP, 10, 106);
     // The opening height (vertical events) and the take-off board (jumps)
     // share one place.
-    StatusButton(c, IDC_STATUS_OPENING_HEIGHT, IDC_STATUS_OPENING_HEIGHT_LABEL, IDI_STATUS_OPENING_HEIGHT, 138, 30);
-    StatusButton(c, IDC_STATUS_JUMP_BOARD, IDC_STATUS_JUMP_BOARD_LABEL, IDI_STATUS_BOARD, 138, 30);
-    StatusButton(c, IDC_STATUS_RETIRE, IDC_STATUS_RETIRE_LABEL, IDI_STATUS_RETIRE, 138, 68);
-    StatusButton(c, IDC_STATUS_DISQUALIFY, IDC_STATUS_DISQUALIFY_LABEL, IDI_STATUS_DISQUALIFY, 138, 106, KS_HIDDEN);
+    StatusButton(c, IDC_STATUS_OPENING_HEIGHT, IDC_STATUS_OPENING_HEIGHT_LABEL, PIC_STATUS_OPENING_HEIGHT, 138, 30);
+    StatusButton(c, IDC_STATUS_JUMP_BOARD, IDC_STATUS_JUMP_BOARD_LABEL, PIC_STATUS_BOARD, 138, 30);
+    StatusButton(c, IDC_STATUS_RETIRE, IDC_STATUS_RETIRE_LABEL, PIC_STATUS_RETIRE, 138, 68);
+    StatusButton(c, IDC_STATUS_DISQUALIFY, IDC_STATUS_DISQUALIFY_LABEL, PIC_STATUS_DISQUALIFY, 138, 106, KS_HIDDEN);
     c.push_back({KCtlKind::Button, kIdOk, u"OK", 152, 158, 50, 15, KS_DEFAULT | KS_TABSTOP});
     c.push_back({KCtlKind::Button, kIdCancel, u"Cancel", 210, 158, 50, 15, KS_TABSTOP});
     return dialog;
@@ -40,9 +41,9 @@ const bool registered = [] {
              {
                  {KCtlKind::ListBox, IDC_BAR_HEIGHTS, nullptr, 10, 10, 100, 150,
                   KS_NOTIFY | KS_VSCROLL | KS_BORDER | KS_TABSTOP},
-                 {KCtlKind::IconButton, IDC_BAR_ADD, nullptr, 122, 10, 40, 30, KS_TABSTOP, IDI_BAR_ADD},
-                 {KCtlKind::IconButton, IDC_BAR_MODIFY, nullptr, 122, 46, 40, 30, KS_TABSTOP, IDI_BAR_MODIFY},
-                 {KCtlKind::IconButton, IDC_BAR_DELETE, nullptr, 122, 82, 40, 30, KS_TABSTOP, IDI_BAR_DELETE},
+                 {KCtlKind::IconButton, IDC_BAR_ADD, nullptr, 122, 10, 40, 30, KS_TABSTOP, PIC_BAR_ADD},
+                 {KCtlKind::IconButton, IDC_BAR_MODIFY, nullptr, 122, 46, 40, 30, KS_TABSTOP, PIC_BAR_MODIFY},
+                 {KCtlKind::IconButton, IDC_BAR_DELETE, nullptr, 122, 82, 40, 30, KS_TABSTOP, PIC_BAR_DELETE},
                  {KCtlKind::Button, kIdOk, u"OK", 10, 168, 48, 15, KS_DEFAULT | KS_TABSTOP},
                  {KCtlKind::Button, kIdCancel, u"Cancel", 62, 168, 48, 15, KS_TABSTOP},
              }},

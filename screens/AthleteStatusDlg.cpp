@@ -7,7 +7,7 @@
 #include "model/Ranking.h"
 #include "model/TarsionDoc.h"
 #include "platform/Texts.h"
-#include "resources/ShellIds.h"
+#include "resources/Pictures.h"
 #include "resources/StatusWindowIds.h"
 #include "screens/AthleteSuspendDlg.h"
 #include "screens/EntryServices.h"
@@ -55,7 +55,7 @@ int CAthleteStatusDlg::CountAthletes() const {
 
 bool CAthleteStatusDlg::OnInitDialog() {
     ApplyTexts(*this);
-    SetSmallIcon(IDR_MAINFRAME);
+    SetSmallIcon(PIC_PROGRAM);
     if (!m_pDoc) throw CInvalidArgException();
     const KFlightRef ref(m_nEvent, m_nRound, m_nFlight);
     const CTSFlight& flight = ref.Flight(*m_pDoc);
@@ -65,7 +65,7 @@ bool CAthleteStatusDlg::OnInitDialog() {
     UpdateData(false);
 
     SetButtonIcon(IDC_STATUS_CHECK_IN,
-                  athlete.m_nStatus == StatusNotCheckedIn ? IDI_STATUS_CHECK_IN : IDI_STATUS_NO_SHOW);
+                  athlete.m_nStatus == StatusNotCheckedIn ? PIC_STATUS_CHECK_IN : PIC_STATUS_NO_SHOW);
     auto hide = [this](int button, int label) {
         ShowDlgItem(button, false);
         ShowDlgItem(label, false);

@@ -5,7 +5,7 @@
 #include "model/FlightRef.h"
 #include "model/TarsionDoc.h"
 #include "platform/Texts.h"
-#include "resources/ShellIds.h"
+#include "resources/Pictures.h"
 #include "resources/StatusWindowIds.h"
 #include "screens/AthleteStatusDlg.h"
 #include "shell/Openers.h"
@@ -29,7 +29,7 @@ void CAthleteSuspendDlg::DoDataExchange(CDataExchange& dx) { DDX_Text(dx, IDC_SU
 
 bool CAthleteSuspendDlg::OnInitDialog() {
     ApplyTexts(*this);
-    SetSmallIcon(IDR_MAINFRAME);
+    SetSmallIcon(PIC_PROGRAM);
     if (!m_pDoc) throw CInvalidArgException();
     m_athlete = KFlightRef(m_nEvent, m_nRound, m_nFlight).Athlete(*m_pDoc, m_nAthlete);
     SetDlgItemText(IDC_SUSPEND_NAME, AthleteNameText(m_athlete));

@@ -8,7 +8,7 @@
 #include "model/Ranking.h"
 #include "model/TarsionDoc.h"
 #include "platform/Texts.h"
-#include "resources/ShellIds.h"
+#include "resources/Pictures.h"
 #include "resources/StatusWindowIds.h"
 #include "screens/DistanceSelectorDlg.h"
 #include "shell/Openers.h"
@@ -70,13 +70,13 @@ int CViewBarHeightsDlg::PickHeight(int purpose, int i) {
 
 bool CViewBarHeightsDlg::OnInitDialog() {
     ApplyTexts(*this);
-    SetSmallIcon(IDR_MAINFRAME);
+    SetSmallIcon(PIC_PROGRAM);
     if (!m_pDoc) throw CInvalidArgException();
     if (IsOpeningHeight())
         SetWindowText(StoreText(u"\\Strings\\Dialogs\\ViewBarHeights\\SelectingOpeningHeight", u"Select Opening Height"));
-    m_btnAdd.SetIcon(IDI_BAR_ADD);
-    m_btnDelete.SetIcon(IDI_BAR_DELETE);
-    m_btnModify.SetIcon(IDI_BAR_MODIFY);
+    m_btnAdd.SetIcon(PIC_BAR_ADD);
+    m_btnDelete.SetIcon(PIC_BAR_DELETE);
+    m_btnModify.SetIcon(PIC_BAR_MODIFY);
     FillList();
 
     if (!IsOpeningHeight()) {

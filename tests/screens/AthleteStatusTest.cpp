@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "resources/SmallWindowIds.h"
+#include "resources/Pictures.h"
 #include "resources/StatusWindowIds.h"
 #include "screens/AthleteStatusDlg.h"
 #include "screens/AthleteSuspendDlg.h"
@@ -99,8 +100,8 @@ TEST_F(AthleteStatusTest, TheNameAndTheCheckInPictureFollowTheAthlete) {
         const char* name;
         int icon;
     } cases[] = {
-        {true, StatusNotCheckedIn, "Smith, Ann", IDI_STATUS_CHECK_IN},
-        {false, StatusCheckedIn, "Ann Smith", IDI_STATUS_NO_SHOW},
+        {true, StatusNotCheckedIn, "Smith, Ann", PIC_STATUS_CHECK_IN},
+        {false, StatusCheckedIn, "Ann Smith", PIC_STATUS_NO_SHOW},
     };
     for (const Case& c : cases) {
         theRegistry->SetBool(u"\\General\\ShowNameLastFirst", c.lastFirst);
