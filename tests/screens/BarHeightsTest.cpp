@@ -250,8 +250,9 @@ TEST_F(BarHeightsTest, AnOpeningHeightNeedsASelection) {
 }
 
 // Jumping has begun at height 4 (the athlete up missed once there): a
-// height below it is refused, one at it is taken. The current height comes
-// from this flight, not from the flight the athlete list showed last.
+// height below it is refused, one at it is taken. Both the marks and the
+// current height come from this flight, not from the athlete list's
+// filtered view or the flight it showed last.
 TEST_F(BarHeightsTest, AnOpeningHeightBelowTheCurrentHeightIsRefusedOnceJumpingHasBegun) {
     struct Case {
         const char* what;
@@ -270,7 +271,7 @@ TEST_F(BarHeightsTest, AnOpeningHeightBelowTheCurrentHeightIsRefusedOnceJumpingH
         Jumper("Ash", {"O", "O", "O", "O", "X"});
         Jumper("Birch");
         F().m_upSlots[UpSlotUp] = 0;
-        OrderList({1, 0});
+        OrderList({1});
         doc.m_nCurrentAttempt = 1;  // read from another flight
         const int result = Open(BarHeightsMode::OpeningFromOrder, 0, [&](CDialog& d) {
             KUi::Select(d, IDC_BAR_HEIGHTS, c.choose);
