@@ -152,6 +152,25 @@ TEST_F(AthleteStatusTest, CheckInAndNoShow) {
     }
 }
 
+// No to the no-show question changes nothing, not even whose turn it is in
+// the alive group.
+TEST_F(AthleteStatusTest, NoToTheNoShowKeepsTheAliveGroupsTurn) {
+    HighJumpOfThree();
+    F().m_vertical.m_nGroupSize = 2;
+    doc.RefillAliveGroup(0, 0, 0, 3);
+    ASSERT_EQ(F().m_vertical.m_pHead->m_nAthlete, 0);
+    CMark miss;
+    miss.m_nAttempts[0] = AttemptMiss;
+    A(0).m_marks.Add(miss);
+    AnswerSecond(kNoShow);
+    ClearFlags();
+    EXPECT_EQ(Click(0, IDC_STATUS_CHECK_IN), IDOK);
+    EXPECT_EQ(m_messages, std::vector<std::string>{kNoShow});
+    EXPECT_EQ(F().m_vertical.m_pHead->m_nAthlete, 0);
+    EXPECT_EQ(A(0).m_nStatus, StatusAlive);
+    EXPECT_FALSE(doc.m_bAliveGroupChange || doc.m_bRecomputeUp);
+}
+
 // Checking a no-show in with alive groups before anybody has jumped builds
 // the group again, with the athlete in it.
 TEST_F(AthleteStatusTest, CheckInBeforeTheFirstJumpRefillsTheAliveGroup) {
