@@ -272,49 +272,58 @@ int CTarsionDoc::ComputeUpJumpOff(int n, int event, int round, int flight) {
     return m_nCurrentAttempt;
 }
 
-void CTarsionDoc::UpdateCurrentAttempt(int event, int round, int flight, int n) {
-    CTSFlight& fl = FlightAt(*this, event, round, flight);
+namespace {
+
+// The current attempt or bar-height number of a flight, from its up slot;
+// mostMarks gives the largest mark count of the athletes walked, when no
+// athlete is up in a vertical flight.
+template <class MostMarks>
+int CurrentAttemptOf(CTSFlight& fl, uint32_t type, MostMarks mostMarks) {
     CheckSlots(fl);
-    const uint32_t type = RoundType(*this, event, round);
     const CHorizontalEvent& h = fl.m_horizontal;
     const int up = fl.m_upSlots[UpSlotUp];
-    int current = 1;
-    if (up == UpNone) {
-        current = 1;
-    } else if (up < 0) {
-        if (IsHorizontalEvent(type)) {
-            current = fl.IsCombinedFinal()
-                          ? h.m_nFinalAttempts
-                          : static_cast<int>(std::min<int64_t>(
-                                h.m_bFinalPhase ? h.AllAttempts() : h.m_nQualifyAttempts, INT_MAX));
-        } else {
-            int most = 0;
-            const int walk = std::max(0, std::min(n, m_orderList.GetSize()));
-            for (int p = 0; p < walk; ++p) {
-                const int a = EntryAthlete(m_orderList.GetAt(p));
-                if (a < 0 || a >= fl.m_athletes.GetSize()) continue;
-                most = std::max(most, fl.m_athletes.GetAt(a).m_marks.GetSize());
-            }
-            current = most == 0 ? 1 : most;
-        }
-    } else {
-        const CAthlete& athlete = fl.m_athletes.GetAt(up);
-        const int k = athlete.m_marks.GetSize();
-        if (IsHorizontalEvent(type)) {
-            current = fl.IsCombinedFinal() ? k + 1 - h.m_nQualifyAttempts : k + 1;
-        } else if (k == 0) {
-            current = 1;
-        } else if (fl.IsJumpOff()) {
-            current = k + 1;
-        } else if (k >= fl.m_vertical.m_heights.GetSize()) {
-            current = k;
-        } else if (athlete.HasAttemptCode(k - 1, AttemptMake, 3)) {
-            current = k + 1;
-        } else if (athlete.GetAttemptsAt(k - 1) >= 3 && !athlete.HasThreeMissesInRow()) {
-            current = k + 1;
-        } else {
-            current = k;
-        }
+    if (up == UpNone) return 1;
+    if (up < 0) {
+        if (IsHorizontalEvent(type))
+            return fl.IsCombinedFinal() ? h.m_nFinalAttempts
+                                        : static_cast<int>(std::min<int64_t>(
+                                              h.m_bFinalPhase ? h.AllAttempts() : h.m_nQualifyAttempts, INT_MAX));
+        const int most = mostMarks();
+        return most == 0 ? 1 : most;
     }
-    m_nCurrentAttempt = current;
+    const CAthlete& athlete = fl.m_athletes.GetAt(up);
+    const int k = athlete.m_marks.GetSize();
+    if (IsHorizontalEvent(type)) return fl.IsCombinedFinal() ? k + 1 - h.m_nQualifyAttempts : k + 1;
+    if (k == 0) return 1;
+    if (fl.IsJumpOff()) return k + 1;
+    if (k >= fl.m_vertical.m_heights.GetSize()) return k;
+    if (athlete.HasAttemptCode(k - 1, AttemptMake, 3)) return k + 1;
+    if (athlete.GetAttemptsAt(k - 1) >= 3 && !athlete.HasThreeMissesInRow()) return k + 1;
+    return k;
+}
+
+}  // namespace
+
+void CTarsionDoc::UpdateCurrentAttempt(int event, int round, int flight, int n) {
+    CTSFlight& fl = FlightAt(*this, event, round, flight);
+    m_nCurrentAttempt = CurrentAttemptOf(fl, RoundType(*this, event, round), [&] {
+        int most = 0;
+        const int walk = std::max(0, std::min(n, m_orderList.GetSize()));
+        for (int p = 0; p < walk; ++p) {
+            const int a = EntryAthlete(m_orderList.GetAt(p));
+            if (a < 0 || a >= fl.m_athletes.GetSize()) continue;
+            most = std::max(most, fl.m_athletes.GetAt(a).m_marks.GetSize());
+        }
+        return most;
+    });
+}
+
+int CTarsionDoc::FlightCurrentAttempt(int event, int round, int flight) {
+    CTSFlight& fl = FlightAt(*this, event, round, flight);
+    return CurrentAttemptOf(fl, RoundType(*this, event, round), [&] {
+        int most = 0;
+        const int n = std::min(fl.GetAthleteCount(ViewAll), fl.m_athletes.GetSize());
+        for (int a = 0; a < n; ++a) most = std::max(most, fl.m_athletes.GetAt(a).m_marks.GetSize());
+        return most;
+    });
 }

@@ -58,30 +58,56 @@ int CountFlightAthletes(CTarsionDoc* doc, int event, int round, int flight, int 
     return FlightAt(*doc, event, round, flight).GetAthleteCount(kind);
 }
 
+namespace {
+
+// Whether the athlete's marks count as entered: any mark in a horizontal
+// event; in a vertical one a jump (strict: any first attempt written).
+bool AthleteHasMarksEntered(const CAthlete& athlete, uint32_t type, bool strict) {
+    if (IsHorizontalEvent(type)) return athlete.m_marks.GetSize() > 0;
+    if (!IsVerticalEvent(type)) return false;
+    for (const CMark& mark : athlete.m_marks) {
+        const int* s = mark.m_nAttempts;
+        if (strict) {
+            if (s[0] != AttemptNone) return true;
+        } else {
+            const bool anyPass = s[0] == AttemptPass || s[1] == AttemptPass || s[2] == AttemptPass;
+            if ((s[0] != s[1] && s[0] != s[2]) || (!anyPass && s[0] != AttemptNone)) return true;
+        }
+    }
+    return false;
+}
+
+bool AnyMarksEntered(const CTSFlight& fl, const CSortedArray<int>& list, int walk, uint32_t type, int skip,
+                     bool strict) {
+    for (int p = 0; p < walk; ++p) {
+        const int a = EntryAthlete(list.GetAt(p));
+        if (a < 0 || (skip >= 0 && a == skip) || a >= fl.m_athletes.GetSize()) continue;
+        if (AthleteHasMarksEntered(fl.m_athletes.GetAt(a), type, strict)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 bool CTarsionDoc::HasMarksEntered(int event, int round, int flight, int skip, bool strict) {
     CTSFlight& fl = FlightAt(*this, event, round, flight);
     const uint32_t type = RoundType(*this, event, round);
     const int n = fl.GetAthleteCount(ViewAll);
-    const CSortedArray<int> list = fl.IsCombinedFinal() ? fl.m_orderList : m_orderList;
+    const CSortedArray<int>& list = fl.IsCombinedFinal() ? fl.m_orderList : m_orderList;
     const int walk = std::max(0, std::min(n, list.GetSize()));
-    for (int p = 0; p < walk; ++p) {
-        const int a = EntryAthlete(list.GetAt(p));
-        if (a < 0 || (skip >= 0 && a == skip) || a >= fl.m_athletes.GetSize()) continue;
-        const CAthlete& athlete = fl.m_athletes.GetAt(a);
-        if (IsHorizontalEvent(type)) {
-            if (athlete.m_marks.GetSize() > 0) return true;
-        } else if (IsVerticalEvent(type)) {
-            for (const CMark& mark : athlete.m_marks) {
-                const int* s = mark.m_nAttempts;
-                if (strict) {
-                    if (s[0] != AttemptNone) return true;
-                } else {
-                    const bool anyPass = s[0] == AttemptPass || s[1] == AttemptPass || s[2] == AttemptPass;
-                    if ((s[0] != s[1] && s[0] != s[2]) || (!anyPass && s[0] != AttemptNone)) return true;
-                }
-            }
-        }
+    return AnyMarksEntered(fl, list, walk, type, skip, strict);
+}
+
+bool CTarsionDoc::HasFlightMarksEntered(int event, int round, int flight, int skip, bool strict) {
+    CTSFlight& fl = FlightAt(*this, event, round, flight);
+    const uint32_t type = RoundType(*this, event, round);
+    if (fl.IsCombinedFinal()) {
+        const int walk = std::max(0, std::min(fl.GetAthleteCount(ViewAll), fl.m_orderList.GetSize()));
+        return AnyMarksEntered(fl, fl.m_orderList, walk, type, skip, strict);
     }
+    const int n = std::min(fl.GetAthleteCount(ViewAll), fl.m_athletes.GetSize());
+    for (int a = 0; a < n; ++a)
+        if (a != skip && AthleteHasMarksEntered(fl.m_athletes.GetAt(a), type, strict)) return true;
     return false;
 }
 
@@ -160,6 +186,24 @@ bool CTarsionDoc::IsReorderPoint(int event, int round, int flight) {
     return true;
 }
 
+bool CTarsionDoc::MeetsQualifyingMark(int event, int round, int flight, int athleteIndex) {
+    CTSFlight& fl = FlightAt(*this, event, round, flight);
+    const CAthlete& athlete = fl.m_athletes.ElementAt(athleteIndex);
+    const double wanted = fl.m_qualifyingMark.m_dMark;
+    if (!fl.m_bQualifyingMark || !(wanted > 0.0)) return false;
+    const uint32_t type = RoundType(*this, event, round);
+    if (IsHorizontalEvent(type)) {
+        for (const CMark& mark : athlete.m_marks)
+            if (mark.m_dMark > 0.0 && Reaches(mark.m_dMark, wanted, fl.m_nMeasureSystem)) return true;
+    } else if (IsVerticalEvent(type)) {
+        int best = 0;
+        if (athlete.GetBestHeightIndex(&best, fl.m_vertical.m_heights.GetSize()) &&
+            Reaches(fl.m_vertical.m_heights.ElementAt(best), wanted, fl.m_nMeasureSystem))
+            return true;
+    }
+    return false;
+}
+
 void CTarsionDoc::UpdateQualification(int event, int round, int flight, int athleteIndex) {
     CTSFlight& fl = FlightAt(*this, event, round, flight);
     CAthlete& athlete = fl.m_athletes.ElementAt(athleteIndex);
@@ -170,18 +214,11 @@ void CTarsionDoc::UpdateQualification(int event, int round, int flight, int athl
         athlete.m_nStatus == StatusRetired)
         return;
     athlete.m_nStatus = StatusCheckedIn;
-    const uint32_t type = RoundType(*this, event, round);
-    if (IsHorizontalEvent(type)) {
-        for (const CMark& mark : athlete.m_marks)
-            if (mark.m_dMark > 0.0 && Reaches(mark.m_dMark, wanted, fl.m_nMeasureSystem)) {
-                athlete.m_nStatus = StatusQualified;
-                return;
-            }
-        if (athlete.m_marks.GetSize() == fl.m_horizontal.m_nFinalAttempts) athlete.m_nStatus = StatusFinished;
-    } else if (IsVerticalEvent(type)) {
-        int best = 0;
-        if (athlete.GetBestHeightIndex(&best, fl.m_vertical.m_heights.GetSize()) &&
-            Reaches(fl.m_vertical.m_heights.ElementAt(best), wanted, fl.m_nMeasureSystem))
-            athlete.m_nStatus = StatusQualified;
+    if (MeetsQualifyingMark(event, round, flight, athleteIndex)) {
+        athlete.m_nStatus = StatusQualified;
+        return;
     }
+    if (IsHorizontalEvent(RoundType(*this, event, round)) &&
+        athlete.m_marks.GetSize() == fl.m_horizontal.m_nFinalAttempts)
+        athlete.m_nStatus = StatusFinished;
 }

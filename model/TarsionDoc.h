@@ -67,6 +67,10 @@ public:
     int ComputeUpVertical(int forcedAthlete, int n, int event, int round, int flight);
     int ComputeUpJumpOff(int n, int event, int round, int flight);
     void UpdateCurrentAttempt(int event, int round, int flight, int n);
+    // The current attempt or bar-height number of the flight as
+    // UpdateCurrentAttempt finds it, read from the flight's own athletes
+    // and not stored.
+    int FlightCurrentAttempt(int event, int round, int flight);
     // The number of m_orderList entries a walk over n rows may read; an
     // order list naming athletes the flight lacks (or one twice) is built
     // again from the flight first.
@@ -76,10 +80,16 @@ public:
     void SetTemporaryUp(int event, int round, int flight, int athlete);
     void ComputeUpAliveGroup(int event, int round, int flight);
     bool HasMarksEntered(int event, int round, int flight, int skipAthlete, bool strict);
+    // The same over the flight's own athletes, whatever flight m_orderList
+    // holds or how it is filtered.
+    bool HasFlightMarksEntered(int event, int round, int flight, int skipAthlete, bool strict);
     int FindFlightIndex(int skipFlight, int event, int round, int flightNumber, bool byNumber);
     bool CompletePrelimAttempts(int event, int round, int flight, int n, bool fill);
     bool IsReorderPoint(int event, int round, int flight);
     void UpdateQualification(int event, int round, int flight, int athlete);
+    // Whether the athlete reaches the flight's qualifying mark (false when
+    // the flight has none).
+    bool MeetsQualifyingMark(int event, int round, int flight, int athlete);
     // After an event (round -1), a round (flight -1) or a flight was removed:
     // references into it become -1 and later ones move down, in every
     // flight's order list, m_orderList and m_checkInList.

@@ -99,6 +99,32 @@ TEST(RankingSelections, MarksEntered) {
     EXPECT_FALSE(m.doc.HasMarksEntered(0, 0, 0, -1, false));
 }
 
+// The windows that act on one flight read its own athletes, whichever
+// flight the order list holds and however it is filtered.
+TEST(RankingSelections, TheFlightsOwnMarksAndCurrentHeight) {
+    OrderMeet m(EventTypeHighJump, 3);
+    m.Heights({1.5, 1.6, 1.7, 1.8});
+    m.Jumps(2, {"O", "O", "XO"});
+    struct Case {
+        const char* what;
+        std::vector<int> order;  // the athletes the order list names
+    } cases[] = {{"filtered to the others", {0, 1}}, {"empty", {}}, {"the whole flight", {0, 1, 2}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m.doc.m_orderList.RemoveAll();
+        for (int a : c.order) m.doc.m_orderList.Add(MakeAthleteRef(0, 0, 0, a));
+        EXPECT_TRUE(m.doc.HasFlightMarksEntered(0, 0, 0, -1, false));
+        EXPECT_FALSE(m.doc.HasFlightMarksEntered(0, 0, 0, 2, false));  // the one who jumped skipped
+        // Nobody is up at the height: the most marks anyone has.
+        m.Flight().m_upSlots[UpSlotUp] = UpNobody;
+        m.doc.m_nCurrentAttempt = 1;
+        EXPECT_EQ(m.doc.FlightCurrentAttempt(0, 0, 0), 3);
+        EXPECT_EQ(m.doc.m_nCurrentAttempt, 1);  // not stored
+        m.doc.UpdateCurrentAttempt(0, 0, 0, 3);
+        EXPECT_EQ(m.doc.m_nCurrentAttempt, c.order.size() == 3 ? 3 : 1);
+    }
+}
+
 TEST(RankingSelections, PreliminaryAttemptsAndTheirFill) {
     OrderMeet m(EventTypeHammerThrow, 3);
     m.Flight().m_horizontal.m_nQualifyAttempts = 3;
