@@ -1,7 +1,7 @@
 #include "shell/MessageBoxDlg.h"
 
 #include "platform/Backend.h"
-#include "platform/Driver.h"
+#include "platform/TestDriver.h"
 #include "resources/ShellIds.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "foundation/Format.h"
-#include "platform/WxApp.h"
+#include "platform/WxTestDriver.h"
 #include "shell/DialogBases.h"
 
 namespace {

@@ -41,8 +41,11 @@
 
 #include "foundation/Format.h"
 #include "platform/Backend.h"
-#include "platform/WxApp.h"
-#include "platform/wx/WxWidgets.h"
+#include "platform/WxTestDriver.h"
+#include "platform/wx/Conversions.h"
+#include "platform/wx/DrawnControls.h"
+#include "platform/wx/GridWindow.h"
+#include "platform/wx/ReportList.h"
 
 using namespace wxk;
 

@@ -13,7 +13,7 @@
 #include "foundation/Format.h"
 #include "foundation/Messages.h"
 #include "platform/Backend.h"
-#include "platform/Driver.h"
+#include "platform/TestDriver.h"
 
 namespace fs = std::filesystem;
 

@@ -3,7 +3,7 @@
 
 #include "foundation/Registry.h"
 #include "platform/Backend.h"
-#include "platform/Driver.h"
+#include "platform/TestDriver.h"
 #include "platform/Icons.h"
 #include "shell/MainFrame.h"
 #include "shell/TarsionApp.h"

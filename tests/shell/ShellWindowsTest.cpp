@@ -11,7 +11,7 @@
 #include <fstream>
 
 #include "platform/Backend.h"
-#include "platform/Driver.h"
+#include "platform/TestDriver.h"
 #include "resources/ShellIds.h"
 #include "shell/AboutDlg.h"
 #include "shell/DialogBases.h"

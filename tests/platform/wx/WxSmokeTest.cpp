@@ -11,7 +11,7 @@
 
 #include "foundation/Messages.h"
 #include "platform/Backend.h"
-#include "platform/WxApp.h"
+#include "platform/WxTestDriver.h"
 #include "resources/ShellIds.h"
 #include "shell/DialogBases.h"
 #include "shell/MessageBoxDlg.h"

@@ -1,30 +1,15 @@
-// Starting the wxWidgets backend, running the program's main loop, and the
-// checks that tests and tools make on the real windows. Nothing here shows
-// a wx type, so callers need no wx header.
+// Acting on the real windows of the wx backend and reading what they show,
+// for the window tests under a display: actions through the widgets' own
+// events (or, for the few tests that need them, real pointer and key input
+// through the display server), pictures of windows, and a watchdog.
 #pragma once
 
 #include <functional>
 #include <string>
 
-#include "platform/Dialog.h"
+#include "platform/WxBackend.h"
 
 namespace KWx {
-// Starts the toolkit and makes the wx backend the one in use; false (with
-// the reason) when there is no display.
-bool Start(int& argc, char** argv, std::string* why = nullptr);
-void Stop();
-bool IsStarted();
-
-// The program's main window: a dialog made with Create and shown; the loop
-// runs until that window is destroyed.
-int RunMainLoop(CDialog& mainWindow);
-
-// Runs the event loop for a while (inside or outside a modal run).
-void ProcessEvents(int ms);
-// Runs fn from the event loop once it is idle.
-void CallAfter(std::function<void()> fn);
-// Failed toolkit assertions since the start (each is also printed).
-int AssertCount();
 // A one-shot timer for tests: fn runs after ms unless stopped first, so a
 // window nobody answers fails a test instead of hanging it.
 void StartWatchdog(int ms, std::function<void()> fn);

@@ -1,4 +1,4 @@
-#include "platform/Driver.h"
+#include "platform/TestDriver.h"
 
 namespace {
 
