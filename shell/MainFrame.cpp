@@ -107,70 +107,22 @@ std::vector<KRect> GetScreenAreas() {
 
 void RegisterMainFrameTemplates() {
     KTemplateTables tables;
-    if (!KTemplates::FindMenu(IDR_MAINFRAME)) {
-        // The item texts are placeholders: the update handlers set the
-        // texts of the language.
-        KMenuTemplate menu{IDR_MAINFRAME, {}};
-        menu.popups.push_back({0, u"File", {{ID_FILE_EXIT, u"Exit", {}}}});
-        menu.popups.push_back({0, u"Event",
-                               {{ID_LOAD_EVENT, u"Load Event", {}},
-                                {ID_SEND_ROUND, u"Send Round", {}},
-                                {0, nullptr, {}},
-                                {ID_ADD_EVENT, u"Add Event", {}},
-                                {ID_ADD_ROUND, u"Add Round", {}},
-                                {ID_ADD_FLIGHT, u"Add Flight", {}},
-                                {0, nullptr, {}},
-                                {ID_GET_RESULT, u"Get Result", {}}}});
-        menu.popups.push_back({0, u"Options",
-                               {{ID_CHECKIN_ROUND, u"Check-In Entire Round", {}},
-                                {0, nullptr, {}},
-                                {ID_DELETE_SELECTED_EVENT, u"Delete Selected Event", {}},
-                                {ID_DELETE_ALL_EVENTS, u"Delete All Events", {}},
-                                {0, nullptr, {}},
-                                {ID_PREFERENCES, u"Preferences", {}}}});
-        menu.popups.push_back(
-            {0, u"Scoreboard", {{ID_SCOREBOARD_INIT, u"Initialize", {}}, {ID_SCOREBOARD_STOP, u"Stop", {}}}});
-        menu.popups.push_back({0, u"Help",
-                               {{ID_HELP_INDEX, u"Index", {}},
-                                {ID_HELP_CONTENTS, u"Contents", {}},
-                                {0, nullptr, {}},
-                                {ID_APP_ABOUT, u"About", {}}}});
-        tables.menus.push_back(menu);
-    }
-    if (!KTemplates::FindToolbar(IDR_MAINFRAME)) {
-        tables.toolbars.push_back(KToolbarTemplate{IDR_MAINFRAME,
-                                                   64,
-                                                   {{ID_LOAD_EVENT, ID_LOAD_EVENT},
-                                                    {ID_SEND_ROUND, ID_SEND_ROUND},
-                                                    {0, 0},
-                                                    {ID_CHECKIN_ROUND, ID_CHECKIN_ROUND},
-                                                    {ID_ADD_FLIGHT, ID_ADD_FLIGHT},
-                                                    {0, 0},
-                                                    {ID_PREFERENCES, ID_PREFERENCES}}});
-    }
-    // The toolbar's pictures (64 x 64), one for each tool, under the tool's id.
-    const KIconTemplate toolIcons[] = {
-        {ID_LOAD_EVENT, "tool-load-event.png"},       {ID_SEND_ROUND, "tool-send-round.png"},
-        {ID_CHECKIN_ROUND, "tool-checkin-round.png"}, {ID_ADD_FLIGHT, "tool-add-flight.png"},
-        {ID_PREFERENCES, "tool-preferences.png"},
-    };
-    for (const KIconTemplate& icon : toolIcons) {
-        if (!KTemplates::FindIconFile(icon.id)) tables.icons.push_back(icon);
-    }
     if (!KTemplates::FindDialog(IDR_MAINFRAME)) {
         // The frame itself: a resizable window whose client area the event
         // tree fills.
         tables.dialogs.push_back(KDialogTemplate{IDR_MAINFRAME, u"Tarsion", 0, 0, KDS_CAPTION | KDS_RESIZABLE, {}});
     }
-    if (!tables.menus.empty() || !tables.toolbars.empty() || !tables.dialogs.empty() || !tables.icons.empty())
-        KTemplates::Register(tables);
+    if (!tables.dialogs.empty()) KTemplates::Register(tables);
 }
 
 // ---------------------------------------------------------------- frame
 
 CMainFrame::CMainFrame() : CDialog(IDR_MAINFRAME, nullptr) { RegisterMainFrameTemplates(); }
 
-CMainFrame::~CMainFrame() { DestroyWindow(); }
+CMainFrame::~CMainFrame() {
+    m_view.DestroyWindow();
+    DestroyWindow();
+}
 
 bool CMainFrame::LoadFrame() {
     if (!BuildFromTemplate(IDR_MAINFRAME)) return false;
@@ -185,8 +137,13 @@ bool CMainFrame::LoadFrame() {
         theApp.m_bFirstPlacement = false;
         RestorePlacement();
     }
+    LoadAccelerators(IDR_MAINFRAME);
     SetMenuTitles();
-    return Create(0, nullptr);
+    if (!Create(0, nullptr)) return false;
+    // The event tree fills the window below the toolbar.
+    if (!m_view.CreateView(this, theApp.m_pDocument)) return false;
+    m_view.OnInitialUpdate();
+    return true;
 }
 
 void CMainFrame::ShowFrame() {
@@ -235,24 +192,19 @@ bool CMainFrame::RestorePlacement() {
 void CMainFrame::OnClose() {
     SavePlacement();
     KillTimer(InstanceTimerId);
+    m_view.DestroyWindow();
     DestroyWindow();
     if (m_onClosed) m_onClosed();
 }
 
 bool CMainFrame::OnCommand(int id, int code, KCommandSource source) {
-    switch (id) {
-    case ID_FILE_EXIT:
-        if (!theApp.m_bAutorun || source != KCommandSource::Menu) DispatchClose();
-        return true;
-    case ID_APP_ABOUT:
+    // Every command of the menu, the toolbar and the keys but About is the
+    // event tree's.
+    if (id == ID_APP_ABOUT) {
         theApp.OnAppAbout();
         return true;
-    case ID_PREFERENCES:
-        if (theApp.m_pDocument) theApp.m_pDocument->ShowPreferences(this);
-        return true;
-    default:
-        break;
     }
+    if (m_view.IsWindowCreated() && m_view.OnCommand(id, code, source)) return true;
     return CDialog::OnCommand(id, code, source);
 }
 
@@ -267,12 +219,13 @@ int CMainFrame::OpenAthleteList(const KFlightRef& flight) {
     return result;
 }
 
-void CMainFrame::UpdateViews() { Invalidate(); }
+void CMainFrame::UpdateViews() {
+    if (m_view.IsWindowCreated()) m_view.OnUpdate();
+    Invalidate();
+}
 
 void CMainFrame::OnUpdateCommand(CCmdUI& ui) {
-    // While started with "autorun" the menu's Exit is off; the close box
-    // still ends the program.
-    if (ui.m_nID == ID_FILE_EXIT) ui.Enable(!theApp.m_bAutorun);
+    if (m_view.IsWindowCreated()) m_view.OnUpdateCommand(ui);
     CDialog::OnUpdateCommand(ui);
 }
 
