@@ -7,7 +7,7 @@
 #include "foundation/Format.h"
 #include "foundation/Registry.h"
 #include "links/ConnectSocket.h"
-#include "model/StoreAccess.h"
+#include "foundation/StoreAccess.h"
 
 CCommandProcessor* theCommandProcessor = nullptr;
 
@@ -25,8 +25,7 @@ bool IsUpperHex(char16_t c) { return IsDigit(c) || (c >= u'A' && c <= u'F'); }
 }  // namespace
 
 int GetExchangeCharMode() {
-    KRInt* node = theRegistry ? theRegistry->GetInt(u"\\Database\\CharMode") : nullptr;
-    return node && node->m_nValue != 0 ? 1 : 0;
+    return StoreInt(u"\\Database\\CharMode", 0) != 0 ? 1 : 0;
 }
 
 namespace {
@@ -316,6 +315,8 @@ void CCommandProcessor::Unlink() {
     if (m_pSocket && m_pSocket->m_pProcessor == this) m_pSocket->SetCommandProcessor(nullptr);
     m_pSocket = nullptr;
     m_pTransferDlg = nullptr;
+    m_bParseStartLists = true;
+    m_bParseResults = true;
     if (m_nLinkMode == 1) m_nLinkMode = 0;
 }
 
@@ -347,6 +348,7 @@ void CCommandProcessor::ProcessMessage(const CString& command, const CString& me
             return;
         }
         const bool startList = command == u"SRP";
+        if (!(startList ? m_bParseStartLists : m_bParseResults)) return;
         if (m_pTransferDlg) {
             m_pTransferDlg->SetStatusText(startList ? LanguageText(u"\\Strings\\Info\\ParseStartList", u"Parsing Start List...")
                                                     : LanguageText(u"\\Strings\\Info\\ParseResults", u"Parsing Results..."));

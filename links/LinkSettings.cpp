@@ -11,6 +11,7 @@
 
 #include "foundation/Format.h"
 #include "foundation/Registry.h"
+#include "foundation/StoreAccess.h"
 
 KList theComPortList;
 
@@ -333,10 +334,10 @@ void FormatComPortName(int port, CString& out) { out = Format(u"%s%ld", u"COM", 
 PortChoiceTexts LoadPortChoiceTexts() {
     PortChoiceTexts texts{u"None", u"network (connect)", u"network (listen)", u"network (UDP)"};
     if (!theRegistry) return texts;
-    texts.m_strNone = theRegistry->GetText(u"\\Strings\\Dialogs\\Preferences\\Communication\\None");
-    texts.m_strConnect = theRegistry->GetText(u"\\Strings\\Network\\Connect");
-    texts.m_strListen = theRegistry->GetText(u"\\Strings\\Network\\Listen");
-    texts.m_strUdp = theRegistry->GetText(u"\\Strings\\Network\\UDP");
+    texts.m_strNone = StoreText(u"\\Strings\\Dialogs\\Preferences\\Communication\\None");
+    texts.m_strConnect = StoreText(u"\\Strings\\Network\\Connect");
+    texts.m_strListen = StoreText(u"\\Strings\\Network\\Listen");
+    texts.m_strUdp = StoreText(u"\\Strings\\Network\\UDP");
     return texts;
 }
 

@@ -9,7 +9,7 @@
 #include "links/CommandProcessor.h"
 #include "links/ConnectSocket.h"
 #include "model/AppServices.h"
-#include "model/StoreAccess.h"
+#include "foundation/StoreAccess.h"
 #include "platform/Texts.h"
 #include "resources/ShellIds.h"
 #include "resources/TransferIds.h"
@@ -194,6 +194,12 @@ void CTransferDlg::LinkProcessor() {
     m_pProcessor->SetSocket(socket);
     if (socket) socket->SetCommandProcessor(m_pProcessor);
     m_pProcessor->m_pTransferDlg = this;
+    Await(false, false);
+}
+
+void CTransferDlg::Await(bool startLists, bool results) {
+    m_pProcessor->m_bParseStartLists = startLists;
+    m_pProcessor->m_bParseResults = results;
 }
 
 void CTransferDlg::Fail(int error) {
@@ -228,6 +234,31 @@ bool CTransferDlg::PollLink() {
         return false;
     }
     return true;
+}
+
+CString CTransferDlg::TakeReply(std::initializer_list<std::u16string_view> kinds) {
+    if (!PollLink()) return CString();
+    const CString reply = m_pDoc->m_strLastReply;
+    if (reply.empty()) return reply;
+    for (std::u16string_view kind : kinds)
+        if (reply == kind) return reply;
+    Fail(TransferErrorBadCommand);
+    return CString();
+}
+
+CString CTransferDlg::RequestBody(bool withPlus) const {
+    CString body = Format(u"%d,%d,%d", m_Request.m_nEvent, m_Request.m_nRound, m_Request.m_nFlight);
+    if (withPlus) body += u",+";
+    return body;
+}
+
+void CTransferDlg::SendRequest(const char16_t* command, const CString& body, int nextState) {
+    if (!m_pProcessor->SendCommand(command, body, true, false)) {
+        CConnectSocket* socket = m_pDoc ? m_pDoc->m_pSocket : nullptr;
+        FailLink(socket ? socket->GetLastError() : ENOTCONN);
+        return;
+    }
+    m_nState = nextState;
 }
 
 void CTransferDlg::RunState() {
@@ -296,15 +327,10 @@ void CTransferDlg::RunState() {
             return;
         }
         case StateHelloReply: {
-            if (!PollLink()) return;
-            const CString reply = m_pDoc->m_strLastReply;
+            const CString reply = TakeReply({u"HMM", u"TCC"});
             if (reply.empty()) return;
             if (reply == u"TCC") {
                 Fail(TransferErrorTooManyConnects);
-                return;
-            }
-            if (reply != u"HMM") {
-                Fail(TransferErrorBadCommand);
                 return;
             }
             m_pDoc->m_strLastReply.clear();
@@ -334,25 +360,15 @@ void CTransferDlg::RunState() {
             SetStatusText(schedule ? Text(u"\\Strings\\Info\\LoadSchedule", u"Loading Schedule...")
                                    : Text(u"\\Strings\\Info\\LoadStartList", u"Loading Start List..."));
             m_pDoc->m_bScheduleMode = schedule ? 1 : 0;
-            CString body = Format(u"%d,%d,%d", m_Request.m_nEvent, m_Request.m_nRound, m_Request.m_nFlight);
-            if (schedule) body += u",+";
+            CString body = RequestBody(schedule);
             if (!IsWideCharMode(charMode)) ShiftExchangeText(body);
             m_nScheduleBefore = m_pDoc->m_schedule.GetSize();
-            if (!m_pProcessor->SendCommand(u"SRQ", body, true, false)) {
-                FailLink(socket ? socket->GetLastError() : ENOTCONN);
-                return;
-            }
-            m_nState = StateStartListReply;
+            Await(true, false);
+            SendRequest(u"SRQ", body, StateStartListReply);
             return;
         }
         case StateStartListReply: {
-            if (!PollLink()) return;
-            const CString reply = m_pDoc->m_strLastReply;
-            if (reply.empty()) return;
-            if (reply != u"SRP") {
-                Fail(TransferErrorBadCommand);
-                return;
-            }
+            if (TakeReply({u"SRP"}).empty()) return;
             const int status = m_pProcessor->m_nStatus;
             if (status == ReplyBusy) return;  // a question is still open
             m_pDoc->m_strLastReply.clear();
@@ -412,6 +428,7 @@ void CTransferDlg::RunState() {
         }
         case StateSendResults: {
             m_pProcessor->m_nStatus = ReplyOk;
+            Await(false, false);
             m_pDoc->m_strLastReply.clear();
             SetStatusText(Text(u"\\Strings\\Info\\SendResults", u"Sending Results..."));
             if (SendResultsMessage(m_pProcessor)) {
@@ -438,23 +455,12 @@ void CTransferDlg::RunState() {
                 EndRun(false);
                 return;
             }
-            CString body = Format(u"%d,%d,%d", m_Request.m_nEvent, m_Request.m_nRound, m_Request.m_nFlight);
-            if (m_nOperation == TransferLoadResults) body += u",+";
-            if (!m_pProcessor->SendCommand(u"RFQ", body, true, false)) {
-                FailLink(socket ? socket->GetLastError() : ENOTCONN);
-                return;
-            }
-            m_nState = StateResultsReply;
+            Await(false, true);
+            SendRequest(u"RFQ", RequestBody(m_nOperation == TransferLoadResults), StateResultsReply);
             return;
         }
         case StateResultsReply: {
-            if (!PollLink()) return;
-            const CString reply = m_pDoc->m_strLastReply;
-            if (reply.empty()) return;
-            if (reply != u"RRP" && reply != u"NLR") {
-                Fail(TransferErrorBadCommand);
-                return;
-            }
+            if (TakeReply({u"RRP", u"NLR"}).empty()) return;
             const int status = m_pProcessor->m_nStatus;
             if (status == ReplyBusy) return;
             m_pDoc->m_strLastReply.clear();
@@ -471,11 +477,9 @@ void CTransferDlg::RunState() {
                 Fail(TransferErrorResultsCantOverwrite);
                 return;
             }
-            if (status == ReplyDeclined) {
-                EndRun(false);
-                return;
-            }
             if (status != ReplyOk) {
+                // The document refused the text (and told the user why):
+                // the run ends as failed, never as a success.
                 Fail(TransferErrorRefused);
                 return;
             }
@@ -492,13 +496,8 @@ void CTransferDlg::RunState() {
                 NextFlightOrEnd();
                 return;
             }
-            if (!PollLink()) return;
-            const CString reply = m_pDoc->m_strLastReply;
+            const CString reply = TakeReply({u"ROK", u"NOK", u"NSR"});
             if (reply.empty()) return;
-            if (reply != u"ROK" && reply != u"NOK" && reply != u"NSR") {
-                Fail(TransferErrorBadCommand);
-                return;
-            }
             if (reply == u"NOK") {
                 Fail(TransferErrorChecksum);
                 return;

@@ -7,6 +7,8 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
+#include <string_view>
 
 #include "model/Event.h"
 #include "model/TarsionDoc.h"
@@ -141,8 +143,17 @@ private:
     void Report();
     void StartTimer();
     void LinkProcessor();
+    // The replies the processor hands on to the parsers until the next request.
+    void Await(bool startLists, bool results);
     // Polls the socket; false (with the run ended) when the link failed.
     bool PollLink();
+    // The reply a state waits for: empty while none has come (or once the
+    // link failed); a reply of another kind ends the run with error 9.
+    CString TakeReply(std::initializer_list<std::u16string_view> kinds);
+    // "event,round,flight" of the request, with ",+" when asked.
+    CString RequestBody(bool withPlus) const;
+    // Sends a request with a size field and goes on to nextState.
+    void SendRequest(const char16_t* command, const CString& body, int nextState);
     void Fail(int error);
     void FailLink(int posixError);
     void EndRun(bool success);

@@ -19,9 +19,9 @@ public:
     virtual void WriteLog(const CString& text) = 0;
     // The attempt lines, from the texts of the athlete's names and of the
     // height, mark or wind as the screens show them.
-    virtual void LogVerticalAttempt(long event, long round, long flight, const CString& label,
-                                    const CString& firstName, const CString& lastName, const CString& heightText,
-                                    long attempt, const CString& result) = 0;
+    virtual void LogVerticalAttempt(long event, long round, long flight, const CString& label, const CString& firstName,
+                                    const CString& lastName, const CString& heightText, long attempt,
+                                    const CString& result) = 0;
     virtual void LogMarkAttempt(long event, long round, long flight, const CString& label, const CString& firstName,
                                 const CString& lastName, const CString& markText, long attempt, bool byLaser) = 0;
     virtual void LogWindAttempt(long event, long round, long flight, const CString& label, const CString& firstName,

@@ -23,58 +23,70 @@ void CheckIn(CAthlete& a, KEntryUndo& undo) {
     if (a.m_nStatus == StatusSuspended) a.m_nStatus = StatusCheckedIn;
 }
 
-bool IsJumpOffFlight(const CTSFlight& f) { return (f.m_nNumber & FlightJumpOffBase) != 0; }
-
 void Qualify(CTarsionDoc& doc, const KFlightRef& flight, int athlete) {
     if (flight.Flight(doc).m_bQualifyingMark)
         doc.UpdateQualification(flight.event, flight.round, flight.flight, athlete);
+}
+
+// The first step of every horizontal entry: up is to be chosen again, a
+// suspended athlete comes back, and the attempt's mark is there.
+struct Entry {
+    CAthlete& athlete;
+    CMark& mark;
+    KEntryUndo undo;
+};
+Entry BeginEntry(CTarsionDoc& doc, const KFlightRef& flight, int athlete, int attempt) {
+    CAthlete& a = flight.Athlete(doc, athlete);
+    KEntryUndo undo;
+    doc.m_bRecomputeUp = 1;
+    CheckIn(a, undo);
+    CMark& m = AttemptMark(a, attempt, undo);
+    return {a, m, undo};
+}
+
+// What an attempt line says of the flight: the numbers and the event's name.
+struct LineHead {
+    long event, round, flight;
+    CString label;
+};
+LineHead HeadOf(CTarsionDoc& doc, const KFlightRef& flight) {
+    const CTSEvent& e = flight.Event(doc);
+    return {e.m_nNumber, flight.Round(doc).m_nNumber, flight.Flight(doc).m_nNumber, e.m_strName};
 }
 
 }  // namespace
 
 KEntryUndo RecordMark(CTarsionDoc& doc, const KFlightRef& flight, int athlete, int attempt, double mark,
                       KEntrySource source) {
-    CAthlete& a = flight.Athlete(doc, athlete);
-    KEntryUndo undo;
-    doc.m_bRecomputeUp = 1;
-    CheckIn(a, undo);
-    CMark& m = AttemptMark(a, attempt, undo);
-    m.m_dMark = mark;
-
-    const CTSEvent& event = flight.Event(doc);
-    const CTSFlight& f = flight.Flight(doc);
-    AppServices().LogMarkAttempt(event.m_nNumber, flight.Round(doc).m_nNumber, f.m_nNumber, event.m_strName,
-                                 a.m_strFirstName, a.m_strLastName, ScreenMarkText(doc, flight, m), attempt + 1,
+    Entry entry = BeginEntry(doc, flight, athlete, attempt);
+    entry.mark.m_dMark = mark;
+    const LineHead head = HeadOf(doc, flight);
+    AppServices().LogMarkAttempt(head.event, head.round, head.flight, head.label, entry.athlete.m_strFirstName,
+                                 entry.athlete.m_strLastName, ScreenMarkText(doc, flight, entry.mark), attempt + 1,
                                  source == KEntrySource::Device);
 
     doc.m_bNewMark = 1;
-    const CHorizontalEvent& h = f.m_horizontal;
+    const CHorizontalEvent& h = flight.Flight(doc).m_horizontal;
     if (h.m_nFinalAttempts != 0 && h.m_bFinalPhase && attempt + 1 >= h.m_nQualifyAttempts + h.m_nFinalAttempts) {
-        a.m_nStatus = StatusFinished;
+        entry.athlete.m_nStatus = StatusFinished;
         doc.m_bRebuildOrder = 1;
     }
     Qualify(doc, flight, athlete);
-    return undo;
+    return entry.undo;
 }
 
 KEntryUndo RecordWind(CTarsionDoc& doc, const KFlightRef& flight, int athlete, int attempt, double wind,
                       KEntrySource source) {
-    CAthlete& a = flight.Athlete(doc, athlete);
-    KEntryUndo undo;
-    doc.m_bRecomputeUp = 1;
-    CheckIn(a, undo);
-    CMark& m = AttemptMark(a, attempt, undo);
-    m.m_dWind = wind;
-
-    const CTSEvent& event = flight.Event(doc);
+    Entry entry = BeginEntry(doc, flight, athlete, attempt);
+    entry.mark.m_dWind = wind;
     CString text;
-    m.WindToText(text, false, false, false, false);
-    AppServices().LogWindAttempt(event.m_nNumber, flight.Round(doc).m_nNumber, flight.Flight(doc).m_nNumber,
-                                 event.m_strName, a.m_strFirstName, a.m_strLastName, text, attempt + 1,
-                                 source == KEntrySource::Device);
+    entry.mark.WindToText(text, false, false, false, false);
+    const LineHead head = HeadOf(doc, flight);
+    AppServices().LogWindAttempt(head.event, head.round, head.flight, head.label, entry.athlete.m_strFirstName,
+                                 entry.athlete.m_strLastName, text, attempt + 1, source == KEntrySource::Device);
     doc.m_bNewMark = 1;
     Qualify(doc, flight, athlete);
-    return undo;
+    return entry.undo;
 }
 
 KEntryUndo RecordHeightAttempt(CTarsionDoc& doc, const KFlightRef& flight, int athlete, int height, int slot,
@@ -89,14 +101,13 @@ KEntryUndo RecordHeightAttempt(CTarsionDoc& doc, const KFlightRef& flight, int a
     undo.code = m.m_nAttempts[slot];
     m.m_nAttempts[slot] = code;
 
-    const CTSEvent& event = flight.Event(doc);
     const char16_t* result = code == AttemptMake ? u"O" : code == AttemptMiss ? u"X" : u"P";
-    AppServices().LogVerticalAttempt(event.m_nNumber, flight.Round(doc).m_nNumber, f.m_nNumber, event.m_strName,
-                                     a.m_strFirstName, a.m_strLastName, ScreenHeightText(doc, flight, bar), slot + 1,
-                                     result);
+    const LineHead head = HeadOf(doc, flight);
+    AppServices().LogVerticalAttempt(head.event, head.round, head.flight, head.label, a.m_strFirstName,
+                                     a.m_strLastName, ScreenHeightText(doc, flight, bar), slot + 1, result);
 
     const bool aliveGroups = f.m_vertical.m_nGroupSize != AliveGroupsOff;
-    const bool jumpOff = IsJumpOffFlight(f);
+    const bool jumpOff = f.IsJumpOff();
     if (code == AttemptMake) {
         Qualify(doc, flight, athlete);
         if (!aliveGroups) doc.m_bRebuildOrder = 1;

@@ -22,7 +22,7 @@ struct KEntryUndo {
     bool appended = false;  // the attempt was new: a mark was added to the athlete's marks
     double mark = MarkEmpty;
     double wind = WindNone;
-    int code = AttemptNone;  // the attempt slot's code before (vertical)
+    int code = AttemptNone;        // the attempt slot's code before (vertical)
     int status = StatusCheckedIn;  // the athlete's status before
 };
 
@@ -61,5 +61,4 @@ KEntryUndo RecordWind(CTarsionDoc& doc, const KFlightRef& flight, int athlete, i
 //     after a miss that finished the athlete;
 //   - m_bAliveGroupChange, m_bRecomputeUp and m_bNewMark are raised.
 // The alive-group turn and its question are the screen's.
-KEntryUndo RecordHeightAttempt(CTarsionDoc& doc, const KFlightRef& flight, int athlete, int height, int slot,
-                               int code);
+KEntryUndo RecordHeightAttempt(CTarsionDoc& doc, const KFlightRef& flight, int athlete, int height, int slot, int code);

@@ -83,9 +83,6 @@ constexpr int32_t TagEventRecord = 0x20009;
 constexpr int32_t TagLaserShot = 0x2000B;
 constexpr int32_t TagControlBoard = 0x2000C;
 
-// A count in the data file that the model cannot hold.
-constexpr int KErrorDataLimit = 3010;
-
 // ---------------------------------------------------------------- athlete references
 
 // An athlete of the document: event index in bits 20-31, round index in
@@ -108,3 +105,12 @@ inline int AthleteRefEvent(AthleteRef ref) { return static_cast<int>(static_cast
 inline int AthleteRefRound(AthleteRef ref) { return static_cast<int>((static_cast<uint32_t>(ref) >> 16) & 0xFu); }
 inline int AthleteRefFlight(AthleteRef ref) { return static_cast<int>((static_cast<uint32_t>(ref) >> 8) & 0xFFu); }
 inline int AthleteRefAthlete(AthleteRef ref) { return static_cast<int>(static_cast<uint32_t>(ref) & 0xFFu); }
+
+// The four indices of a reference, to change and pack again.
+struct AthleteRefParts {
+    int event, round, flight, athlete;
+    AthleteRef Pack() const { return MakeAthleteRef(event, round, flight, athlete); }
+};
+inline AthleteRefParts SplitAthleteRef(AthleteRef ref) {
+    return {AthleteRefEvent(ref), AthleteRefRound(ref), AthleteRefFlight(ref), AthleteRefAthlete(ref)};
+}

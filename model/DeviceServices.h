@@ -36,8 +36,7 @@ public:
     // which shows the athlete's last mark.
     virtual void SendMarksToScoreboards(CTarsionDoc& doc, bool newMark, bool secondFlag, int attempt, int column,
                                         int event, int round, int flight, int athlete) = 0;
-    virtual void SendStandingsToScoreboards(CTarsionDoc& doc, int event, int round, int flight,
-                                            bool flightOnly) = 0;
+    virtual void SendStandingsToScoreboards(CTarsionDoc& doc, int event, int round, int flight, bool flightOnly) = 0;
 };
 
 // The installed services, or the stand-in.

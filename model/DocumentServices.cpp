@@ -73,8 +73,7 @@ void CTarsionDoc::TestWindMeasurement(CDialog* parent, int event, int round, int
 
 void CTarsionDoc::SendMarksToScoreboards(bool newMark, bool secondFlag, int attempt, int column, int event, int round,
                                          int flight, int athlete) {
-    DeviceServices().SendMarksToScoreboards(*this, newMark, secondFlag, attempt, column, event, round, flight,
-                                            athlete);
+    DeviceServices().SendMarksToScoreboards(*this, newMark, secondFlag, attempt, column, event, round, flight, athlete);
 }
 
 void CTarsionDoc::SendStandingsToScoreboards(int event, int round, int flight, bool flightOnly) {

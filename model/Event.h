@@ -41,6 +41,7 @@ public:
     void AppendNumberText(CString& out) const;
     void SetNumberFromText(const CString& text);
     bool IsCombinedFinal() const { return m_nNumber == FlightCombinedFinal; }
+    bool IsJumpOff() const { return (m_nNumber & FlightJumpOffBase) != 0; }
     // Every field but the owner and the mutex, athletes and settings included.
     bool SameRecord(const CTSFlight& other) const;
 

@@ -9,27 +9,10 @@
 #include "foundation/Arrays.h"
 #include "foundation/StringEx.h"
 #include "model/Constants.h"
+#include "model/LaserShot.h"
 
 class CFileEx;
 class KRGroup;
-
-// One laser control point: angles in arc-seconds, distances in metres; a
-// horizontal distance of 0 means the point is not set.
-class CLaserControls {
-public:
-    CLaserControls() = default;
-    void Reset() { *this = CLaserControls(); }
-    bool operator==(const CLaserControls& other) const = default;
-
-    void Save(CFileEx& file) const;
-    void Load(CFileEx& file);
-
-    int m_nHorizAngle = 0;
-    int m_nVertAngle = 0;
-    double m_dSlopeDist = 0.0;
-    double m_dHorizDist = 0.0;
-    double m_dHeightDiff = 0.0;
-};
 
 // One take-off board: its name and its distance from the reference.
 class CControlBoard {
@@ -48,6 +31,10 @@ public:
 
 constexpr int DefaultBoardCount = 6;
 
+// The most attempts the set-up gives a flight, qualifying and final
+// attempts together.
+constexpr int MaxAttempts = 6;
+
 class CHorizontalEvent {
 public:
     CHorizontalEvent();  // six boards "Board 1" ... "Board 6", radius -1
@@ -60,6 +47,8 @@ public:
     void ResetControls();
     // Every kept field (the legacy texts are never kept).
     bool SameSettings(const CHorizontalEvent& other) const;
+    // Qualifying and final attempts together, added without overflow.
+    int64_t AllAttempts() const { return static_cast<int64_t>(m_nQualifyAttempts) + m_nFinalAttempts; }
 
     void Save(CFileEx& file) const;
     void Load(CFileEx& file);

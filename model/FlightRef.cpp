@@ -24,18 +24,18 @@ const CAthlete& KFlightRef::Athlete(const CTarsionDoc& doc, int athlete) const {
     return Flight(doc).m_athletes[athlete];
 }
 
-KFlightRef FindFlightByNumbers(const CTarsionDoc& doc, int eventNumber, int roundNumber, int flightNumber) {
+KFlightRef FindFlightByNumbers(const CTarsionDoc& doc, const KFlightNumbers& numbers) {
     KFlightRef found;
     for (int e = 0; e < doc.m_events.GetSize(); ++e) {
         const CTSEvent& ev = doc.m_events[e];
-        if (ev.m_nNumber != eventNumber) continue;
+        if (ev.m_nNumber != numbers.m_nEvent) continue;
         found.event = e;
         for (int r = 0; r < ev.m_rounds.GetSize(); ++r) {
             const CTSRound& rd = ev.m_rounds[r];
-            if (rd.m_nNumber != roundNumber) continue;
+            if (rd.m_nNumber != numbers.m_nRound) continue;
             found.round = r;
             for (int f = 0; f < rd.m_flights.GetSize(); ++f) {
-                if (rd.m_flights[f].m_nNumber != flightNumber) continue;
+                if (rd.m_flights[f].m_nNumber != numbers.m_nFlight) continue;
                 found.flight = f;
                 break;
             }

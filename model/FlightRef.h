@@ -38,11 +38,19 @@ struct KFlightRef {
     AthleteRef RefOf(int athlete) const { return MakeAthleteRef(event, round, flight, athlete); }
 };
 
+// The numbers of a flight as the results server names it (the fields of a
+// schedule entry).
+struct KFlightNumbers {
+    int m_nEvent;
+    int m_nRound;
+    int m_nFlight;
+};
+
 // The flight with these numbers: in the first event with the event number,
 // its first round with the round number, in that its first flight with the
 // flight number. Each index is filled as far as its record is found, so a
 // missing round leaves round and flight -1 (and a missing event all three).
-KFlightRef FindFlightByNumbers(const CTarsionDoc& doc, int eventNumber, int roundNumber, int flightNumber);
+KFlightRef FindFlightByNumbers(const CTarsionDoc& doc, const KFlightNumbers& numbers);
 
 // A mark as every screen shows it: in the document's display system, with
 // the whole-inch rule of the rulebook, style 0, two places, blanks kept.

@@ -9,26 +9,9 @@
 
 #include "foundation/StringEx.h"
 #include "model/Constants.h"
+#include "model/LaserShot.h"
 
 class CFileEx;
-
-// One laser shot (or a control point): angles in arc-seconds, distances in
-// metres.
-class CRanjorComponent {
-public:
-    CRanjorComponent() = default;
-    void Reset() { *this = CRanjorComponent(); }
-    bool operator==(const CRanjorComponent& other) const = default;
-
-    void Save(CFileEx& file) const;
-    void Load(CFileEx& file);
-
-    int m_nHorizAngle = 0;
-    int m_nVertAngle = 0;
-    double m_dSlopeDist = 0.0;
-    double m_dHorizDist = 0.0;
-    double m_dHeightDiff = 0.0;
-};
 
 class CMark {
 public:
@@ -76,6 +59,15 @@ public:
     CRanjorComponent m_control2;
     CRanjorComponent m_target;
 };
+
+// No field is that long, in metres or in inches: a mark or a bar height
+// beyond it, or one that is no finite number, is no measurement.
+constexpr double MarkValueLimit = 10000.0;
+// No reading of a wind gauge comes near it (metres per second).
+constexpr double WindValueLimit = 100.0;
+// A finite value within the limit (either sign: the codes are negative).
+bool IsUsableMarkValue(double value);
+bool IsUsableWindValue(double value);
 
 // ---------------------------------------------------------------- conversion charts
 

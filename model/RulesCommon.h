@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "foundation/Messages.h"
+#include "foundation/StoreAccess.h"
 #include "model/TarsionDoc.h"
 
 namespace rules {
@@ -18,21 +19,6 @@ inline CTSFlight& FlightAt(CTarsionDoc& doc, int event, int round, int flight) {
 }
 inline uint32_t RoundType(CTarsionDoc& doc, int event, int round) { return RoundAt(doc, event, round).m_nType; }
 
-inline bool IsHorizontal(uint32_t type) { return (type & EventClassHorizontal) != 0; }
-inline bool IsVertical(uint32_t type) { return (type & EventClassVertical) != 0; }
-inline bool IsJumpOff(const CTSFlight& flight) { return (flight.m_nNumber & FlightJumpOffBase) != 0; }
-
-// Parts of an AthleteRef.
-struct RefParts {
-    int event, round, flight, athlete;
-};
-inline RefParts SplitRef(int ref) {
-    const uint32_t u = static_cast<uint32_t>(ref);
-    return RefParts{static_cast<int>(u >> 20), static_cast<int>((u >> 16) & 0xF), static_cast<int>((u >> 8) & 0xFF),
-                    static_cast<int>(u & 0xFF)};
-}
-inline int MakeRef(int event, int round, int flight, int athlete) { return MakeAthleteRef(event, round, flight, athlete); }
-
 // The athlete index of an order-list entry, or -1 for an empty entry (a
 // negative value, or the athlete byte 255).
 inline int EntryAthlete(int entry) {
@@ -41,10 +27,10 @@ inline int EntryAthlete(int entry) {
     return a == 255 ? -1 : a;
 }
 
-// The text of a store key, or the built-in English text without a store.
-CString StoreText(const char16_t* key, const char16_t* fallback);
-// Shows the text of key through the message seam.
-int ShowAlert(const char16_t* key, const char16_t* fallback, unsigned type);
+// Shows the text of key through the message seam (fallback without a store).
+inline int ShowAlert(const char16_t* key, const char16_t* fallback, unsigned type) {
+    return ShowStoreMessage(key, type, fallback);
+}
 
 // The current height index of a vertical athlete: the height the athlete is
 // at, or the one after the last height finished (cleared or three attempts).

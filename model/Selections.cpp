@@ -34,15 +34,17 @@ void CTSFlight::BuildAthleteRefs(CSortedArray<int>& refs, uint32_t eventType, in
                                  CTarsionDoc* doc, int event, int round, int flight, bool reorder) {
     if (n < 1) return;
     int count = 0;
-    for (int i = 0; i < n; ++i) {
+    // Only athletes the flight holds (a combined final's list may name more).
+    const int held = std::min(n, m_athletes.GetSize());
+    for (int i = 0; i < held; ++i) {
         const CAthlete& athlete = m_athletes.GetAt(i);
-        if (kind == ViewAll || PassesFilter(athlete, kind)) refs.ElementAt(count++) = MakeRef(event, round, flight, i);
+        if (kind == ViewAll || PassesFilter(athlete, kind)) refs.ElementAt(count++) = MakeAthleteRef(event, round, flight, i);
     }
     // The rest of the array holds no athlete.
     for (int i = count; i < refs.GetSize(); ++i) refs.ElementAt(i) = -1;
     if (kind == ViewAll) count = n;
 
-    if (!order || !IsHorizontal(eventType) || m_horizontal.m_nQualifyAttempts == 0 || !m_horizontal.m_bFinalPhase)
+    if (!order || !IsHorizontalEvent(eventType) || m_horizontal.m_nQualifyAttempts == 0 || !m_horizontal.m_bFinalPhase)
         return;
     if (!IsCombinedFinal()) {
         ComputeStandings(refs, count, RankFinalOrder, eventType, kind == ViewAll, doc, event, round, flight);
@@ -66,9 +68,9 @@ bool CTarsionDoc::HasMarksEntered(int event, int round, int flight, int skip, bo
         const int a = EntryAthlete(list.GetAt(p));
         if (a < 0 || (skip >= 0 && a == skip) || a >= fl.m_athletes.GetSize()) continue;
         const CAthlete& athlete = fl.m_athletes.GetAt(a);
-        if (IsHorizontal(type)) {
+        if (IsHorizontalEvent(type)) {
             if (athlete.m_marks.GetSize() > 0) return true;
-        } else if (IsVertical(type)) {
+        } else if (IsVerticalEvent(type)) {
             for (const CMark& mark : athlete.m_marks) {
                 const int* s = mark.m_nAttempts;
                 if (strict) {
@@ -169,16 +171,16 @@ void CTarsionDoc::UpdateQualification(int event, int round, int flight, int athl
         return;
     athlete.m_nStatus = StatusCheckedIn;
     const uint32_t type = RoundType(*this, event, round);
-    if (IsHorizontal(type)) {
+    if (IsHorizontalEvent(type)) {
         for (const CMark& mark : athlete.m_marks)
             if (mark.m_dMark > 0.0 && Reaches(mark.m_dMark, wanted, fl.m_nMeasureSystem)) {
                 athlete.m_nStatus = StatusQualified;
                 return;
             }
         if (athlete.m_marks.GetSize() == fl.m_horizontal.m_nFinalAttempts) athlete.m_nStatus = StatusFinished;
-    } else if (IsVertical(type)) {
+    } else if (IsVerticalEvent(type)) {
         int best = 0;
-        if (athlete.GetBestHeightIndex(&best) &&
+        if (athlete.GetBestHeightIndex(&best, fl.m_vertical.m_heights.GetSize()) &&
             Reaches(fl.m_vertical.m_heights.ElementAt(best), wanted, fl.m_nMeasureSystem))
             athlete.m_nStatus = StatusQualified;
     }

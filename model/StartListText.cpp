@@ -5,7 +5,8 @@
 
 #include "foundation/Format.h"
 #include "foundation/Messages.h"
-#include "model/StoreAccess.h"
+#include "foundation/StoreAccess.h"
+#include "model/FlightRef.h"
 #include "model/TarsionDoc.h"
 #include "model/TextFields.h"
 
@@ -173,15 +174,10 @@ bool CTarsionDoc::ParseStartList(CString& text, uint8_t scheduleMode, KExchangeP
         if (IsReservedFlightNumber(flightNumber)) continue;
 
         // The flight the athletes go to.
-        // (Only the numbers are looked at; a blank record is copied, for a
-        // new one works out its local time stamp, which takes long.)
-        static const CEventInfo blank;
-        CEventInfo wanted = blank;
-        wanted.m_nEvent = static_cast<int>(eventNumber);
-        wanted.m_nRound = static_cast<int>(roundNumber);
-        wanted.m_nFlight = static_cast<int>(flightNumber);
-        int e = -1, r = -1, f = -1;
-        FindIndicesByNumbers(wanted, &e, &r, &f);
+        const KFlightNumbers wanted{static_cast<int>(eventNumber), static_cast<int>(roundNumber),
+                                     static_cast<int>(flightNumber)};
+        const KFlightRef found = FindFlightByNumbers(*this, wanted);
+        int e = found.event, r = found.round, f = found.flight;
         if (e < 0) {
             e = AddEvent(wanted.m_nEvent, wanted.m_nRound, wanted.m_nFlight);
             if (e < 0) {

@@ -1,6 +1,7 @@
 #include "model/TarsionDoc.h"
 
-#include "model/StoreAccess.h"
+#include "foundation/StoreAccess.h"
+#include "model/FlightRef.h"
 
 CTarsionDoc::CTarsionDoc() = default;
 
@@ -31,23 +32,11 @@ void CTarsionDoc::UpdateRulebookFlag() {
 }
 
 void CTarsionDoc::FindIndicesByNumbers(const CEventInfo& info, int* event, int* round, int* flight) const {
-    for (int e = 0; e < m_events.GetSize(); ++e) {
-        if (m_events[e].m_nNumber != info.m_nEvent) continue;
-        if (event) *event = e;
-        const CTSEvent& ev = m_events[e];
-        for (int r = 0; r < ev.m_rounds.GetSize(); ++r) {
-            if (ev.m_rounds[r].m_nNumber != info.m_nRound) continue;
-            if (round) *round = r;
-            const CTSRound& rd = ev.m_rounds[r];
-            for (int f = 0; f < rd.m_flights.GetSize(); ++f) {
-                if (rd.m_flights[f].m_nNumber != info.m_nFlight) continue;
-                if (flight) *flight = f;
-                break;
-            }
-            break;
-        }
-        break;
-    }
+    const KFlightRef found = FindFlightByNumbers(*this, {info.m_nEvent, info.m_nRound, info.m_nFlight});
+    // An index whose record is not found is left as it was.
+    if (event && found.event >= 0) *event = found.event;
+    if (round && found.round >= 0) *round = found.round;
+    if (flight && found.flight >= 0) *flight = found.flight;
 }
 
 CAthlete& CTarsionDoc::GetAthlete(AthleteRef ref) {

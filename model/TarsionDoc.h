@@ -23,10 +23,12 @@ class CFileEx;
 enum ReplyStatus : int {
     ReplyOk = 0,
     ReplyNotFound = 5,        // a start list or results reply without a body
-    ReplyDeclined = 11,       // the user kept an existing flight
-    ReplyBusy = 12,           // a parser asks a question; the reply is not finished
+    ReplyDeclined = 11,       // not taken: the user kept an existing flight, or the
+                              // parser refused the text and told the user why
+    ReplyBusy = 12,           // a parser asks a question or shows a message; the reply is not finished
     ReplyNoResults = 13,      // the server has no results
-    ReplyCantOverwrite = 14,  // the results of a flight made on this computer are kept
+    ReplyCantOverwrite = 14,  // the results are for a flight made on this computer, or
+                              // for one only it makes (a combined final, a jump-off)
 };
 
 // The window that follows an exchange (the transfer window): a status line

@@ -72,11 +72,11 @@ int Open(KWindow window, KOpenRequest& request) {
 
 const char* NameOf(KWindow window) {
     static const char* const names[] = {
-        "AthleteList",     "CheckInFlight",   "CheckInRound",      "AddEditAthlete", "HorizontalData",
-        "VerticalData",    "ResetAthleteTimer", "Keypad",          "DistancePicker", "MarkConversion",
-        "ConversionTable", "BoardPicker",     "ReviewMarks",       "LaserComponents", "PassPrompt",
-        "BarHeights",      "AthleteStatus",   "AthleteSuspend",    "Standings",      "HorizontalSetup",
-        "VerticalSetup",   "JumpOffSetup",    "Transfer",          "ScoreboardMessage", "LaserControlsSetup",
+        "AthleteList",     "CheckInFlight",     "CheckInRound",   "AddEditAthlete",    "HorizontalData",
+        "VerticalData",    "ResetAthleteTimer", "Keypad",         "DistancePicker",    "MarkConversion",
+        "ConversionTable", "BoardPicker",       "ReviewMarks",    "LaserComponents",   "PassPrompt",
+        "BarHeights",      "AthleteStatus",     "AthleteSuspend", "Standings",         "HorizontalSetup",
+        "VerticalSetup",   "JumpOffSetup",      "Transfer",       "ScoreboardMessage", "LaserControlsSetup",
     };
     static_assert(sizeof(names) / sizeof(names[0]) == size_t(KWindow::Count), "one name for every window");
     return InRange(window) ? names[int(window)] : "Unknown";

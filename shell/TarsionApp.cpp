@@ -7,6 +7,7 @@
 #include "foundation/Format.h"
 #include "foundation/Messages.h"
 #include "foundation/Registry.h"
+#include "foundation/StoreAccess.h"
 #include "links/LinkSettings.h"
 #include "links/Plugins.h"
 #include "model/AppServices.h"
@@ -71,22 +72,12 @@ public:
 };
 KTheAppServices g_appServices;
 
-CString StoreText(const char16_t* key, const char16_t* fallback) {
-    if (theRegistry) {
-        const CString& text = theRegistry->GetText(key);
-        if (!text.empty()) return text;
-    }
-    return fallback;
-}
-
 KFont MakeFont(const char16_t* sizeKey, int fallbackSize) {
     KFont font;
-    CString face = theRegistry ? theRegistry->GetText(u"\\General\\FontName") : CString();
-    if (face.empty()) face = u"Segoe UI";
+    CString face = StoreText(u"\\General\\FontName", u"Segoe UI");
     if (face.size() > MaxFaceLength) face.resize(MaxFaceLength);
     font.face = face;
-    KRInt* size = theRegistry ? theRegistry->GetInt(sizeKey) : nullptr;
-    font.pointSize = size ? size->GetValue() : fallbackSize;
+    font.pointSize = StoreInt(sizeKey, fallbackSize);
     if (font.pointSize <= 0) font.pointSize = fallbackSize;
     font.weight = FW_NORMAL;
     return font;
@@ -337,7 +328,7 @@ bool CTarsionApp::InitInstance(const std::vector<CString>& args) {
     delete theRegistry;
     theRegistry = new KRegistry(nullptr);
     theRegistry->AddDefaults(GetDefaultTable());
-    SetTextLookup([](const CString& key) { return theRegistry ? theRegistry->GetText(key) : CString(); });
+    SetTextLookup([](const CString& key) { return StoreText(key); });
     LoadConfiguration();
     WriteLog(StoreText(u"\\Strings\\Info\\TarsionOpen", u"Tarsion Started"));
 

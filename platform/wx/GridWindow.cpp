@@ -566,25 +566,30 @@ void GridWindow::OnWheel(wxMouseEvent& e) {
 
 void GridWindow::OnKey(wxKeyEvent& e) {
     if (!m_grid || !*m_alive) return;
-    CCellID f = m_grid->GetFocusCell();
-    int dr = 0, dc = 0;
+    const CCellID f = m_grid->GetFocusCell();
+    int vk = 0;
     switch (e.GetKeyCode()) {
-        case WXK_UP: dr = -1; break;
-        case WXK_DOWN: dr = 1; break;
-        case WXK_LEFT: dc = -1; break;
-        case WXK_RIGHT: dc = 1; break;
+        case WXK_UP: vk = VK_UP; break;
+        case WXK_DOWN: vk = VK_DOWN; break;
+        case WXK_LEFT: vk = VK_LEFT; break;
+        case WXK_RIGHT: vk = VK_RIGHT; break;
         case WXK_F2:
             if (f.IsValid() && m_grid->IsCellEditable(f.row, f.col)) BeginEdit(f.row, f.col, ToWx(m_grid->GetItemText(f.row, f.col)));
             return;
         default: e.Skip(); return;
     }
-    if (!f.IsValid() || !m_grid->IsSelectable()) return;
-    int r = std::clamp(f.row + dr, m_grid->GetFixedRowCount(), m_grid->GetRowCount() - 1);
-    int c = std::clamp(f.col + dc, m_grid->GetFixedColumnCount(), m_grid->GetColumnCount() - 1);
-    m_grid->SetFocusCell(r, c);
-    if (m_grid->GetListMode()) m_grid->SetSelectedRange(r, m_grid->GetFixedColumnCount(), r, m_grid->GetColumnCount() - 1);
-    else m_grid->SetSelectedRange(r, c, r, c);
-    m_grid->EnsureVisible(r, c);
+    // The grid asks its window before the focus moves (which may refuse).
+    if (e.GetModifiers() == wxMOD_NONE) m_grid->MoveFocusByKey(vk);
+}
+
+int GridWindow::GridImageWidth(int image) const {
+    if (!m_grid || image < 0) return 0;
+    const auto& icons = m_grid->GetImageIcons();
+    if (image < int(icons.size())) {
+        const wxBitmap* b = IconBitmap(icons[size_t(image)]);
+        return b ? b->GetWidth() : 0;
+    }
+    return m_grid->GetImageStrip() ? m_grid->GetImageStripWidth() : 0;
 }
 
 void GridWindow::BeginEdit(int row, int col, const wxString& initial) {

@@ -29,6 +29,7 @@ public:
     int GridClientWidth() const override;
     int GridClientHeight() const override;
     KSize GridTextExtent(const CString& text, const KFont& font) const override;
+    int GridImageWidth(int image) const override;
     // A press and release of the left button on a cell.
     void ClickCellAsUser(int row, int col);
     // A double click on a cell, the text typed into its editor and Enter.

@@ -12,6 +12,8 @@
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/evtloop.h>
+#include <wx/fontenum.h>
+#include <wx/gdicmn.h>
 #include <wx/frame.h>
 #include <wx/gauge.h>
 #include <wx/image.h>
@@ -33,14 +35,18 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <deque>
 #include <cstdlib>
 #include <map>
 #include <set>
 
+#include "foundation/Clock.h"
 #include "foundation/Format.h"
 #include "platform/Backend.h"
+#include "platform/ClockTimers.h"
 #include "platform/WxTestDriver.h"
 #include "platform/wx/Conversions.h"
 #include "platform/wx/DrawnControls.h"
@@ -118,17 +124,52 @@ wxString Mnemonic(const CString& text, unsigned style) {
     return s;
 }
 
+// A static's text, broken into the lines its width holds.
+void ShowStaticText(wxStaticText* t, const KControl& c) {
+    t->SetLabel(Mnemonic(c.text, c.style));
+    t->Wrap(std::max(1, c.rect.Width()));
+}
+
+// Multi-line edits keep lines ended by CR LF, as the program writes them;
+// the toolkit's lines end with LF.
+bool IsMultiLineEdit(const KControl& c) { return c.kind == KCtlKind::Edit && (c.style & KS_MULTILINE); }
+
+wxString EditToWx(const KControl& c) {
+    wxString s = ToWx(c.text);
+    if (IsMultiLineEdit(c)) s.Replace("\r\n", "\n");
+    return s;
+}
+
+CString EditFromWx(const KControl& c, const wxString& value) {
+    if (!IsMultiLineEdit(c)) return FromWx(value);
+    wxString s = value;
+    s.Replace("\r\n", "\n");
+    s.Replace("\n", "\r\n");
+    return FromWx(s);
+}
+
+// One timer of a dialog. It knows when the dialog's timer was due when it
+// was started, so that setting the timer again (which makes it due anew)
+// restarts it.
 class DialogTimer : public wxTimer {
 public:
     DialogTimer(CDialog& dlg, int id, Alive alive) : m_dlg(dlg), m_id(id), m_alive(std::move(alive)) {}
     void Notify() override {
-        if (*m_alive) m_dlg.DispatchTimer(m_id);
+        if (!*m_alive) return;
+        m_dlg.DispatchTimer(m_id);
+        if (*m_alive) m_due = m_dlg.GetTimerDue(m_id);
+    }
+    void Apply(const KTimer& timer) {
+        if (IsRunning() && GetInterval() == timer.period && m_due == timer.due) return;
+        m_due = timer.due;
+        Start(timer.period);
     }
 
 private:
     CDialog& m_dlg;
     int m_id;
     Alive m_alive;
+    int64_t m_due = 0;
 };
 
 // A frame that knows its dialog, so the driver functions find the peer.
@@ -192,6 +233,8 @@ private:
     void ApplyItems(KControl& c);
     void ApplyFont(KControl& c, wxWindow* w);
     void RebuildTree(KControl& c);
+    void ApplyListSelection(const KControl& c, wxListBox* l);
+    void ApplyTreeHighlight(const KControl& c, wxTreeCtrl* t);
     void BuildMenuBar();
     void ApplyMenuItem(int id);
     void BuildToolbar();
@@ -211,6 +254,7 @@ private:
     std::map<wxTreeItemId, HTREEITEM> m_treeHandles;  // reset per rebuild
     std::map<int, std::map<HTREEITEM, wxTreeItemId>> m_treeItems;
     std::set<int> m_treeDirty;
+    std::map<int, int> m_listClick;  // the item the last press in a list landed on
     wxGUIEventLoop* m_loop = nullptr;
     int m_nSyncing = 0;
     bool m_bEndPending = false;
@@ -316,6 +360,7 @@ bool KWxPeer::Create() {
 }
 
 void KWxPeer::Destroy() {
+    KClockTimers::Detach(m_dlg);
     if (!m_panel && !m_frame) return;
     *m_alive = false;
     m_timers.clear();
@@ -438,6 +483,7 @@ void KWxPeer::MakeControl(KControl& c) {
             w = new wxStaticText(m_panel, wxID_ANY, Mnemonic(c.text, c.style), rect.GetPosition(), rect.GetSize(), s);
             break;
         }
+
         case KCtlKind::Group:
             w = new wxStaticBox(m_panel, wxID_ANY, Mnemonic(c.text, c.style), rect.GetPosition(), rect.GetSize());
             break;
@@ -456,6 +502,12 @@ void KWxPeer::MakeControl(KControl& c) {
             });
             break;
         case KCtlKind::Check: {
+            if (c.style & KS_MULTILINE) {
+                w = new MultiLineCheck(m_panel, rect, &c, alive, [this, alive, id] {
+                    if (*alive) m_dlg.DispatchCommand(id, BN_CLICKED, KCommandSource::Control);
+                });
+                break;
+            }
             auto* b = new wxCheckBox(m_panel, wxID_ANY, Mnemonic(c.text, c.style), rect.GetPosition(), rect.GetSize());
             b->SetValue(c.check != 0);
             b->Bind(wxEVT_CHECKBOX, [this, alive, id, b](wxCommandEvent&) {
@@ -481,11 +533,12 @@ void KWxPeer::MakeControl(KControl& c) {
         case KCtlKind::Edit: {
             long s = 0;
             if (c.style & KS_MULTILINE) s |= wxTE_MULTILINE;
+            if ((c.style & KS_MULTILINE) && (c.style & KS_HSCROLL)) s |= wxHSCROLL;  // no wrapping
             if (c.style & KS_READONLY) s |= wxTE_READONLY;
             if (c.style & KS_PASSWORD) s |= wxTE_PASSWORD;
             if (c.style & KS_CENTER) s |= wxTE_CENTRE;
             else if (c.style & KS_RIGHT) s |= wxTE_RIGHT;
-            auto* t = new wxTextCtrl(m_panel, wxID_ANY, ToWx(c.text), rect.GetPosition(), rect.GetSize(), s);
+            auto* t = new wxTextCtrl(m_panel, wxID_ANY, EditToWx(c), rect.GetPosition(), rect.GetSize(), s);
             if (c.style & KS_NUMBER) {
                 t->Bind(wxEVT_CHAR, [](wxKeyEvent& e) {
                     int k = e.GetKeyCode();
@@ -495,7 +548,7 @@ void KWxPeer::MakeControl(KControl& c) {
             }
             t->Bind(wxEVT_TEXT, [this, alive, id, t](wxCommandEvent&) {
                 if (!*alive || Syncing()) return;
-                if (KControl* k = m_dlg.FindControl(id)) k->text = FromWx(t->GetValue());
+                if (KControl* k = m_dlg.FindControl(id)) k->text = EditFromWx(*k, t->GetValue());
                 m_dlg.DispatchCommand(id, EN_CHANGE, KCommandSource::Control);
             });
             t->Bind(wxEVT_KILL_FOCUS, [this, alive, id](wxFocusEvent& e) {
@@ -506,9 +559,21 @@ void KWxPeer::MakeControl(KControl& c) {
             break;
         }
         case KCtlKind::ListBox: {
-            long s = wxLB_SINGLE | wxLB_NEEDED_SB;
+            const bool extended = (c.style & KS_EXTENDEDSEL) != 0;
+            long s = (extended ? wxLB_EXTENDED : wxLB_SINGLE) | wxLB_NEEDED_SB;
             auto* l = new wxListBox(m_panel, wxID_ANY, rect.GetPosition(), rect.GetSize(), 0, nullptr, s);
-            l->Bind(wxEVT_LISTBOX, [this, alive, id, l](wxCommandEvent&) {
+            if (extended) {
+                // The item a click lands on becomes the caret; a plain or Ctrl
+                // click also the start of the next Shift click's range.
+                l->Bind(wxEVT_LEFT_DOWN, [this, alive, id, l](wxMouseEvent& e) {
+                    e.Skip();
+                    if (!*alive) return;
+                    const int item = l->HitTest(e.GetPosition());
+                    m_listClick[id] = item;
+                    if (KControl* k = m_dlg.FindControl(id); k && item >= 0 && !e.ShiftDown()) k->anchor = item;
+                });
+            }
+            l->Bind(wxEVT_LISTBOX, [this, alive, id, l, extended](wxCommandEvent& e) {
                 if (!*alive || Syncing()) return;
                 KControl* k = m_dlg.FindControl(id);
                 if (k && (k->style & KS_NOSEL)) {
@@ -516,7 +581,20 @@ void KWxPeer::MakeControl(KControl& c) {
                     l->SetSelection(wxNOT_FOUND);
                     return;
                 }
-                if (k) k->sel = l->GetSelection();
+                if (k && extended) {
+                    k->selected.assign(k->items.size(), 0);
+                    wxArrayInt chosen;
+                    l->GetSelections(chosen);
+                    for (int i : chosen) {
+                        if (i >= 0 && i < int(k->selected.size())) k->selected[size_t(i)] = 1;
+                    }
+                    auto click = m_listClick.find(id);
+                    const int caret = click != m_listClick.end() && click->second >= 0 ? click->second : e.GetSelection();
+                    if (click != m_listClick.end()) m_listClick.erase(click);
+                    if (caret >= 0 && caret < int(k->items.size())) k->sel = caret;
+                } else if (k) {
+                    k->sel = l->GetSelection();
+                }
                 m_dlg.DispatchCommand(id, LBN_SELCHANGE, KCommandSource::Control);
             });
             l->Bind(wxEVT_LISTBOX_DCLICK, [this, alive, id](wxCommandEvent&) {
@@ -579,8 +657,11 @@ void KWxPeer::MakeControl(KControl& c) {
                 if (!*alive || Syncing()) return;
                 auto it = m_treeHandles.find(e.GetItem());
                 HTREEITEM h = it == m_treeHandles.end() ? 0 : it->second;
-                (void)t;
                 m_dlg.TreeSelectItem(id, h, TVC_BYMOUSE);
+                // What the tree shows follows the dialog's state (a handler may
+                // have taken the highlight away).
+                if (!*alive || Control(id) != t || m_treeDirty.count(id)) return;
+                if (KControl* k = m_dlg.FindControl(id)) ApplyTreeHighlight(*k, t);
             });
             t->Bind(wxEVT_TREE_ITEM_EXPANDING, [this, alive, id](wxTreeEvent& e) {
                 if (!*alive || Syncing()) return;
@@ -620,6 +701,13 @@ void KWxPeer::MakeControl(KControl& c) {
         }
         case KCtlKind::Tab: {
             auto* nb = new wxNotebook(m_panel, wxID_ANY, rect.GetPosition(), rect.GetSize());
+            nb->Bind(wxEVT_NOTEBOOK_PAGE_CHANGING, [this, alive, id](wxBookCtrlEvent& e) {
+                if (!*alive || Syncing()) return;
+                KNotify n;
+                n.code = TCN_SELCHANGING;
+                m_dlg.DispatchNotify(id, n);
+                if (n.result != 0) e.Veto();
+            });
             nb->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, [this, alive, id, nb](wxBookCtrlEvent&) {
                 if (!*alive || Syncing()) return;
                 if (KControl* k = m_dlg.FindControl(id)) k->sel = nb->GetSelection();
@@ -630,6 +718,16 @@ void KWxPeer::MakeControl(KControl& c) {
             w = nb;
             break;
         }
+        case KCtlKind::Spin:
+            w = new SpinArrows(
+                m_panel, rect, alive,
+                [this, alive, id](bool up) {
+                    if (*alive) m_dlg.DispatchSpin(id, up);
+                },
+                [this, alive, id] {
+                    if (*alive) m_dlg.DispatchSpinEnd(id);
+                });
+            break;
         case KCtlKind::Grid: {
             auto* g = new GridWindow(m_panel, rect, c.grid, alive);
             g->m_onFocus = [this, alive, id] {
@@ -642,6 +740,7 @@ void KWxPeer::MakeControl(KControl& c) {
     if (!w) return;
     Bound(w, id);
     ApplyFont(c, w);
+    if (auto* st = dynamic_cast<wxStaticText*>(w)) ShowStaticText(st, c);
     if (c.kind == KCtlKind::Grid || c.kind == KCtlKind::Picture) {
         // The dialog font goes to the grid's cells, not to the window.
     }
@@ -662,7 +761,7 @@ void KWxPeer::ApplyItems(KControl& c) {
     for (const CString& s : c.items) items.Add(ToWx(s));
     if (auto* l = dynamic_cast<wxListBox*>(w)) {
         l->Set(items);
-        if (c.sel >= 0 && c.sel < int(c.items.size())) l->SetSelection(c.sel);
+        ApplyListSelection(c, l);
     } else if (auto* ch = dynamic_cast<wxChoice*>(w)) {
         ch->Set(items);
         ch->SetSelection(c.sel >= 0 && c.sel < int(c.items.size()) ? c.sel : wxNOT_FOUND);
@@ -698,6 +797,37 @@ void KWxPeer::ApplyItems(KControl& c) {
     }
 }
 
+void KWxPeer::ApplyListSelection(const KControl& c, wxListBox* l) {
+    if (c.style & KS_EXTENDEDSEL) {
+        for (size_t i = 0; i < c.items.size() && i < l->GetCount(); ++i) {
+            const bool on = i < c.selected.size() && c.selected[i];
+            if (l->IsSelected(int(i)) != on) l->SetSelection(int(i), on);
+        }
+        if (c.sel >= 0 && c.sel < int(l->GetCount())) l->EnsureVisible(c.sel);
+    } else if (c.sel >= 0 && c.sel < int(c.items.size())) {
+        l->SetSelection(c.sel);
+    } else {
+        l->SetSelection(wxNOT_FOUND);
+    }
+}
+
+// The selected item shows selected while it keeps its highlight; any other
+// highlighted item shows highlighted the same way, apart from the selection.
+// The caret without its highlight shows as a plain item (it stays the tree's
+// selected item for the program).
+void KWxPeer::ApplyTreeHighlight(const KControl& c, wxTreeCtrl* t) {
+    SyncScope scope(m_nSyncing);
+    auto& items = m_treeItems[c.id];
+    for (auto& [h, wid] : items) {
+        const KControl::TreeNode& node = c.nodes.at(h);
+        t->SetItemDropHighlight(wid, node.highlight && h != c.treeSel);
+    }
+    auto caret = items.find(c.treeSel);
+    const bool shown = caret != items.end() && c.nodes.at(c.treeSel).highlight;
+    if (shown) t->SelectItem(caret->second);
+    else t->UnselectAll();
+}
+
 void KWxPeer::RebuildTree(KControl& c) {
     auto* t = dynamic_cast<wxTreeCtrl*>(Control(c.id));
     if (!t) return;
@@ -724,8 +854,7 @@ void KWxPeer::RebuildTree(KControl& c) {
         if (node.expanded && !node.children.empty()) t->Expand(wid);
         t->SetItemBold(wid, false);
     }
-    if (c.treeSel && items.count(c.treeSel)) t->SelectItem(items[c.treeSel]);
-    else t->UnselectAll();
+    ApplyTreeHighlight(c, t);
     t->Thaw();
     if (c.treeSel && items.count(c.treeSel)) {
         // Scrolled to once the toolkit has laid the rows out.
@@ -743,9 +872,11 @@ void KWxPeer::ApplyControl(KControl& c, int aspect) {
     SyncScope scope(m_nSyncing);
     switch (aspect) {
         case AspectText:
-            if (auto* t = dynamic_cast<wxTextCtrl*>(w)) t->ChangeValue(ToWx(c.text));
+            if (auto* t = dynamic_cast<wxTextCtrl*>(w)) t->ChangeValue(EditToWx(c));
             else if (auto* cb = dynamic_cast<wxComboBox*>(w)) cb->ChangeValue(ToWx(c.text));
             else if (auto* ib = dynamic_cast<IconButton*>(w)) ib->Refit();
+            else if (auto* st = dynamic_cast<wxStaticText*>(w)) ShowStaticText(st, c);
+            else if (dynamic_cast<MultiLineCheck*>(w)) w->Refresh();
             else if (dynamic_cast<wxChoice*>(w) || dynamic_cast<wxListBox*>(w)) {
             } else w->SetLabel(Mnemonic(c.text, c.style));
             break;
@@ -768,8 +899,7 @@ void KWxPeer::ApplyControl(KControl& c, int aspect) {
             break;
         case AspectSelection:
             if (auto* l = dynamic_cast<wxListBox*>(w)) {
-                if (c.sel >= 0) l->SetSelection(c.sel);
-                else l->SetSelection(wxNOT_FOUND);
+                ApplyListSelection(c, l);
             } else if (auto* ch = dynamic_cast<wxChoice*>(w)) {
                 ch->SetSelection(c.sel >= 0 ? c.sel : wxNOT_FOUND);
             } else if (auto* cb = dynamic_cast<wxComboBox*>(w)) {
@@ -779,9 +909,7 @@ void KWxPeer::ApplyControl(KControl& c, int aspect) {
                 if (c.sel >= 0 && c.sel < int(nb->GetPageCount())) nb->ChangeSelection(size_t(c.sel));
             } else if (auto* t = dynamic_cast<wxTreeCtrl*>(w)) {
                 if (m_treeDirty.count(c.id)) break;
-                auto& items = m_treeItems[c.id];
-                if (c.treeSel && items.count(c.treeSel)) t->SelectItem(items[c.treeSel]);
-                else t->UnselectAll();
+                ApplyTreeHighlight(c, t);
             }
             break;
         case AspectRange:
@@ -796,6 +924,7 @@ void KWxPeer::ApplyControl(KControl& c, int aspect) {
             break;
         case AspectFont:
             ApplyFont(c, w);
+            if (auto* st = dynamic_cast<wxStaticText*>(w)) ShowStaticText(st, c);
             w->Refresh();
             break;
         case AspectTooltip:
@@ -805,6 +934,7 @@ void KWxPeer::ApplyControl(KControl& c, int aspect) {
         case AspectGeometry: {
             const wxRect r = PlaceOf(c);
             w->SetSize(r.x, r.y, r.width, c.kind == KCtlKind::DropList || c.kind == KCtlKind::ComboEdit ? -1 : r.height);
+            if (auto* st = dynamic_cast<wxStaticText*>(w)) ShowStaticText(st, c);
             break;
         }
         case AspectTree:
@@ -855,6 +985,13 @@ void KWxPeer::Sync(int id, int aspect) {
             return;
         case AspectTimers:
             ApplyTimers();
+            return;
+        case AspectToolTips:
+            if (m_toolbar) {
+                for (const KTool& tool : m_dlg.GetTools()) {
+                    if (tool.id) m_toolbar->SetToolShortHelp(FindWxId(tool.id), ToWx(m_dlg.ToolTipFor(tool.id)));
+                }
+            }
             return;
         case AspectIcon:
             if (m_frame && m_dlg.GetSmallIcon()) {
@@ -969,7 +1106,7 @@ void KWxPeer::BuildToolbar() {
             }
             const wxBitmap* b = IconBitmap(tool.icon, size);
             wxBitmap bmp = b ? *b : wxBitmap(size, size);
-            m_toolbar->AddTool(WxId(tool.id), wxEmptyString, bmp, ToWx(m_dlg.GetToolTipText(tool.id)));
+            m_toolbar->AddTool(WxId(tool.id), wxEmptyString, bmp, ToWx(m_dlg.ToolTipFor(tool.id)));
         }
         m_toolbar->Realize();
         Alive alive = m_alive;
@@ -992,15 +1129,22 @@ void KWxPeer::ApplyTool(int id) {
 }
 
 void KWxPeer::ApplyTimers() {
+    // While a test holds the program clock, the window's timers fire from it.
+    if (KClock::IsHeld()) {
+        m_timers.clear();
+        KClockTimers::Attach(m_dlg);
+        return;
+    }
+    KClockTimers::Detach(m_dlg);
     const auto& wanted = m_dlg.m_timers;
     for (auto it = m_timers.begin(); it != m_timers.end();) {
         if (!wanted.count(it->first)) it = m_timers.erase(it);
         else ++it;
     }
-    for (const auto& [id, period] : wanted) {
-        auto& timer = m_timers[id];
-        if (!timer) timer = std::make_unique<DialogTimer>(m_dlg, id, m_alive);
-        if (!timer->IsRunning() || timer->GetInterval() != period) timer->Start(period);
+    for (const auto& [id, timer] : wanted) {
+        auto& real = m_timers[id];
+        if (!real) real = std::make_unique<DialogTimer>(m_dlg, id, m_alive);
+        real->Apply(timer);
     }
 }
 
@@ -1144,6 +1288,39 @@ public:
         return std::make_unique<WxSplash>(content, wxBitmap(image));
     }
     bool IsHeadless() const override { return false; }
+    bool CanDecodePicture(const std::string& path) override { return DecodePicture(path, nullptr); }
+    std::vector<CString> FontFamilies() override {
+        std::vector<CString> families;
+        for (const wxString& face : wxFontEnumerator::GetFacenames()) {
+            if (!face.empty() && face[0] != '@') families.push_back(FromWx(face));  // not the vertical variants
+        }
+        std::sort(families.begin(), families.end(),
+                  [](const CString& a, const CString& b) { return CStringEx(a).CompareNoCase(b) < 0; });
+        families.erase(std::unique(families.begin(), families.end(),
+                                   [](const CString& a, const CString& b) { return EqualsNoCase(a, b); }),
+                       families.end());
+        return families;
+    }
+    int ScreenDpi() override { return wxGetDisplayPPI().y > 0 ? wxGetDisplayPPI().y : 96; }
+    // Deferred calls run from the event loop once it is idle, in the order
+    // they were asked for.
+    void Defer(std::function<void()> fn) override {
+        m_deferred.push_back(std::move(fn));
+        if (m_deferred.size() == 1 && wxTheApp) wxTheApp->CallAfter([this] { RunDeferred(); });
+    }
+    int RunDeferred() override {
+        int run = 0;
+        while (!m_deferred.empty() && run < 100000) {
+            std::function<void()> fn = std::move(m_deferred.front());
+            m_deferred.pop_front();
+            ++run;
+            if (fn) fn();
+        }
+        return run;
+    }
+
+private:
+    std::deque<std::function<void()>> m_deferred;
 };
 
 KWxBackend* g_pWxBackend = nullptr;

@@ -21,7 +21,8 @@ void CExampleScreenDlg::FillAthletes() {
     for (int i = 0; i < flight.m_athletes.GetSize(); ++i) {
         const CAthlete& a = flight.m_athletes[i];
         CString row = a.m_strLastName + u", " + a.m_strFirstName;
-        if (!a.m_marks.IsEmpty()) row += u"  " + ScreenMarkText(*m_pDoc, m_flight, a.m_marks[a.m_marks.GetUpperBound()]);
+        if (!a.m_marks.IsEmpty())
+            row += u"  " + ScreenMarkText(*m_pDoc, m_flight, a.m_marks[a.m_marks.GetUpperBound()]);
         AddString(IDC_EXAMPLE_ATHLETES, row);
     }
     SetCurSel(IDC_EXAMPLE_ATHLETES, keep);

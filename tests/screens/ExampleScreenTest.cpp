@@ -104,8 +104,11 @@ TEST_F(ExampleFromTheMainFrame, TheFrameOpensTheScreenThroughTheOpenerAndTheAtte
     ASSERT_TRUE(theApp.InitInstance({}));
     KOpeners::Replace(KWindow::AthleteList, OpenExampleScreen);
     CTarsionDoc& meet = *theApp.m_pDocument;
-    MeetBuilder(meet).Event(101, "Long Jump").Athlete("12", "Smith", "Ann", "", {7.10}).Flight(2).Athlete(
-        "20", "Brown", "Cy", "Riverside");
+    MeetBuilder(meet)
+        .Event(101, "Long Jump")
+        .Athlete("12", "Smith", "Ann", "", {7.10})
+        .Flight(2)
+        .Athlete("20", "Brown", "Cy", "Riverside");
     KModal::Push([](CDialog& d) {
         EXPECT_EQ(d.GetTemplateId(), IDD_EXAMPLE_SCREEN);
         EXPECT_EQ(d.GetParent(), theApp.m_pMainWnd);

@@ -33,8 +33,7 @@ TEST_F(Seams, EveryDocumentServiceAnswersNotAvailableUntilInstalled) {
         {"DeviceServices::ClearLaserControls", [&] { doc.ClearLaserControls(); }},
         {"DeviceServices::TestLaserMeasurement", [&] { doc.TestLaserMeasurement(nullptr, 0, 0, 0, text); }},
         {"DeviceServices::TestWindMeasurement", [&] { doc.TestWindMeasurement(nullptr, 0, 0, 0, text); }},
-        {"DeviceServices::SendMarksToScoreboards",
-         [&] { doc.SendMarksToScoreboards(true, false, 0, -1, 0, 0, 0, 0); }},
+        {"DeviceServices::SendMarksToScoreboards", [&] { doc.SendMarksToScoreboards(true, false, 0, -1, 0, 0, 0, 0); }},
         {"DeviceServices::SendStandingsToScoreboards", [&] { doc.SendStandingsToScoreboards(0, 0, 0, true); }},
         {"PreferencesService::ShowPreferences", [&] { EXPECT_EQ(doc.ShowPreferences(nullptr), SeamNotAvailable); }},
     };

@@ -56,31 +56,31 @@ TEST_F(TextKeys, EveryBoundKeyIsADefaultTextAndEveryPlaceIsInItsWindow) {
             SCOPED_TRACE(testing::Message() << "window " << id << ", " << ToUtf8(b.key));
             EXPECT_TRUE(HasText(b.key));
             switch (b.place) {
-            case KTextPlace::Caption:
-                break;
-            case KTextPlace::Control:
-            case KTextPlace::Label:
-            case KTextPlace::ToolTip: {
-                bool found = false;
-                for (const KControlTemplate& c : dialog->controls) found = found || c.id == b.id;
-                EXPECT_TRUE(found) << "no control " << b.id;
-                break;
-            }
-            case KTextPlace::MenuPopup:
-                ASSERT_NE(menu, nullptr);
-                EXPECT_LT(b.id, int(menu->popups.size()));
-                break;
-            case KTextPlace::MenuItem:
-                ASSERT_NE(menu, nullptr);
-                EXPECT_TRUE(MenuHas(menu->popups, b.id)) << "no menu item " << b.id;
-                break;
-            case KTextPlace::Tool: {
-                ASSERT_NE(tools, nullptr);
-                bool found = false;
-                for (const KToolTemplate& t : tools->tools) found = found || t.id == b.id;
-                EXPECT_TRUE(found) << "no tool " << b.id;
-                break;
-            }
+                case KTextPlace::Caption:
+                    break;
+                case KTextPlace::Control:
+                case KTextPlace::Label:
+                case KTextPlace::ToolTip: {
+                    bool found = false;
+                    for (const KControlTemplate& c : dialog->controls) found = found || c.id == b.id;
+                    EXPECT_TRUE(found) << "no control " << b.id;
+                    break;
+                }
+                case KTextPlace::MenuPopup:
+                    ASSERT_NE(menu, nullptr);
+                    EXPECT_LT(b.id, int(menu->popups.size()));
+                    break;
+                case KTextPlace::MenuItem:
+                    ASSERT_NE(menu, nullptr);
+                    EXPECT_TRUE(MenuHas(menu->popups, b.id)) << "no menu item " << b.id;
+                    break;
+                case KTextPlace::Tool: {
+                    ASSERT_NE(tools, nullptr);
+                    bool found = false;
+                    for (const KToolTemplate& t : tools->tools) found = found || t.id == b.id;
+                    EXPECT_TRUE(found) << "no tool " << b.id;
+                    break;
+                }
             }
             ++checked;
         }
@@ -99,8 +99,8 @@ std::set<std::string> KeysNamedInSources() {
     std::set<std::string> keys;
     const std::regex literal(R"(u?"(\\\\Strings\\\\[A-Za-z0-9_\\]*)\")");
     const fs::path root = TARSION_SOURCE_DIR;
-    for (const char* folder : {"foundation", "model", "links", "platform", "shell", "screens", "resources",
-                               "tests/screens"}) {
+    for (const char* folder :
+         {"foundation", "model", "links", "platform", "shell", "screens", "resources", "tests/screens"}) {
         if (!fs::is_directory(root / folder)) continue;
         for (const auto& entry : fs::recursive_directory_iterator(root / folder)) {
             const std::string ext = entry.path().extension().string();

@@ -30,8 +30,7 @@ public:
     }
 
     // A new event with round 1 (of that type) and flight 1.
-    MeetBuilder& Event(int number, const char* name, uint32_t type = EventTypeLongJump, int round = 1,
-                       int flight = 1) {
+    MeetBuilder& Event(int number, const char* name, uint32_t type = EventTypeLongJump, int round = 1, int flight = 1) {
         m_event = m_doc.AddEvent(number, round, flight);
         m_doc.m_events[m_event].m_strName = T(name);
         m_round = 0;

@@ -73,9 +73,7 @@ public:
     // The per-user data folder's base (XDG_DATA_HOME) of the model's folders.
     std::filesystem::path UserData() const { return m_root / "userdata"; }
     // The data folder: the forced one, else "Oxil/Tarsion" in the documents.
-    std::filesystem::path Data() const {
-        return m_bDataForced ? m_root / "data" : Documents() / "Oxil" / "Tarsion";
-    }
+    std::filesystem::path Data() const { return m_bDataForced ? m_root / "data" : Documents() / "Oxil" / "Tarsion"; }
     std::filesystem::path DataFile() const { return Data() / "Tarsion.dat"; }
     std::filesystem::path Backups() const { return Data() / "Backups"; }
     std::filesystem::path Config() const { return Data() / "Tarsion.cfg"; }

@@ -11,7 +11,7 @@ void CTarsionDoc::FixAthleteRefs(int event, int round, int flight) {
     // The reference after the removal, or -1 when it named what was removed.
     auto remap = [event, round, flight](int ref) {
         if (ref < 0) return ref;
-        RefParts p = SplitRef(ref);
+        AthleteRefParts p = SplitAthleteRef(ref);
         if (round < 0) {
             if (p.event == event) return -1;
             if (p.event > event) --p.event;
@@ -24,7 +24,7 @@ void CTarsionDoc::FixAthleteRefs(int event, int round, int flight) {
                 if (p.flight > flight) --p.flight;
             }
         }
-        return MakeRef(p.event, p.round, p.flight, p.athlete);
+        return p.Pack();
     };
     RemapAthleteRefs(remap);
 }
@@ -34,14 +34,14 @@ void CTarsionDoc::FixAthleteRefsAfterInsert(int event, int round, int flight) {
     // now at that index and those after it moved up by one.
     auto remap = [event, round, flight](int ref) {
         if (ref < 0) return ref;
-        RefParts p = SplitRef(ref);
+        AthleteRefParts p = SplitAthleteRef(ref);
         if (p.event != event) return ref;
         if (flight < 0) {
             if (p.round >= round) ++p.round;
         } else if (p.round == round && p.flight >= flight) {
             ++p.flight;
         }
-        return MakeRef(p.event, p.round, p.flight, p.athlete);
+        return p.Pack();
     };
     RemapAthleteRefs(remap);
 }
@@ -56,7 +56,7 @@ void CTarsionDoc::RemapAthleteRefs(const std::function<int(int)>& remap) {
     for (CTSEvent& ev : m_events)
         for (CTSRound& rnd : ev.m_rounds)
             for (CTSFlight& fl : rnd.m_flights)
-                if (!IsJumpOff(fl)) remapList(fl.m_orderList);
+                if (!fl.IsJumpOff()) remapList(fl.m_orderList);
     remapList(m_orderList);
     remapList(m_checkInList);
     m_bRebuildOrder = 1;

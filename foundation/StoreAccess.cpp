@@ -1,4 +1,4 @@
-#include "model/StoreAccess.h"
+#include "foundation/StoreAccess.h"
 
 #include "foundation/Messages.h"
 #include "foundation/Registry.h"
@@ -9,6 +9,11 @@ CString StoreText(std::u16string_view path) {
     return theRegistry->GetText(path);
 }
 
+CString StoreText(std::u16string_view path, std::u16string_view fallback) {
+    CString text = StoreText(path);
+    return text.empty() ? CString(fallback) : text;
+}
+
 int StoreInt(std::u16string_view path, int otherwise) {
     if (!theRegistry) return otherwise;
     KMutexLock lock(KRegistry::GetLock());
@@ -16,7 +21,6 @@ int StoreInt(std::u16string_view path, int otherwise) {
     return node ? node->GetValue() : otherwise;
 }
 
-int ShowStoreMessage(std::u16string_view key, unsigned type) {
-    const CString text = StoreText(key);
-    return AppMessageBox(text, type, CString(key));
+int ShowStoreMessage(std::u16string_view key, unsigned type, std::u16string_view fallback) {
+    return AppMessageBox(StoreText(key, fallback), type, CString(key));
 }
