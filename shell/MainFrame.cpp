@@ -142,6 +142,7 @@ bool CMainFrame::LoadFrame() {
     if (!Create(0, nullptr)) return false;
     // The event tree fills the window below the toolbar.
     if (!m_view.CreateView(this, theApp.m_pDocument)) return false;
+    SetView(&m_view);
     m_view.OnInitialUpdate();
     return true;
 }
@@ -198,13 +199,12 @@ void CMainFrame::OnClose() {
 }
 
 bool CMainFrame::OnCommand(int id, int code, KCommandSource source) {
-    // Every command of the menu, the toolbar and the keys but About is the
-    // event tree's.
+    // Every command of the menu, the toolbar and the keys but About goes to
+    // the event tree first.
     if (id == ID_APP_ABOUT) {
         theApp.OnAppAbout();
         return true;
     }
-    if (m_view.IsWindowCreated() && m_view.OnCommand(id, code, source)) return true;
     return CDialog::OnCommand(id, code, source);
 }
 
@@ -222,11 +222,6 @@ int CMainFrame::OpenAthleteList(const KFlightRef& flight) {
 void CMainFrame::UpdateViews() {
     if (m_view.IsWindowCreated()) m_view.OnUpdate();
     Invalidate();
-}
-
-void CMainFrame::OnUpdateCommand(CCmdUI& ui) {
-    if (m_view.IsWindowCreated()) m_view.OnUpdateCommand(ui);
-    CDialog::OnUpdateCommand(ui);
 }
 
 void CMainFrame::OnTimer(int timerId) {

@@ -64,7 +64,6 @@ public:
     // The close box: saves the placement, then ends the program.
     void OnClose() override;
     bool OnCommand(int id, int code, KCommandSource source) override;
-    void OnUpdateCommand(CCmdUI& ui) override;
     void OnTimer(int timerId) override;
 
     // Opens the athlete list of a flight of the meet (what selecting a

@@ -239,7 +239,7 @@ void CTarsionView::OnSelChangedTree(KNotify& notify) {
     }
     notify.result = 0;
     const HTREEITEM item = notify.item;
-    m_hJustSelected = item;
+    m_hJustSelected = notify.action == TVC_BYMOUSE ? item : 0;
     switch (LevelOf(item)) {
     case 0:
         m_hRestoreItem = item;
@@ -255,7 +255,7 @@ void CTarsionView::OnSelChangedTree(KNotify& notify) {
         const int event = Data(eventNode), round = Data(roundNode), flight = Data(item);
         // The list is a modal window: it opens once the toolkit's selection
         // signal is over.
-        OpenFlight(event, round, flight);  // PREMERGE-DEFER
+        DeferCall([this, event, round, flight] { OpenFlight(event, round, flight); });
         break;
     }
     default:
@@ -344,7 +344,7 @@ void CTarsionView::OnUpdateCommand(CCmdUI& ui) {
     case ID_FILE_EXIT:
         // Started with "autorun" the menu's Exit is off; its key and the
         // close box still end the program.
-        ui.Enable(!theApp.m_bAutorun);  // PREMERGE-SOURCE
+        ui.Enable(!theApp.m_bAutorun || ui.m_source == KCommandSource::Accelerator);
         break;
     case ID_LOAD_EVENT: ui.Enable(true); break;
     case ID_SEND_ROUND: ui.Enable(m_bSendRoundEnabled != 0); break;

@@ -20,6 +20,7 @@
 #include "resources/EventTreeIds.h"
 #include "shell/MainFrame.h"
 #include "shell/MessageBoxDlg.h"
+#include "shell/Openers.h"
 #include "shell/TarsionApp.h"
 #include "shell/TarsionView.h"
 #include "tests/support/Meet.h"
