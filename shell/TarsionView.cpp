@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "foundation/Folders.h"
 #include "foundation/Format.h"
@@ -582,20 +583,21 @@ void CTarsionView::AddFinalTo(HTREEITEM roundNode, int event, int round) {
     }
     ComputeStandings(refs, refs.GetSize(), RankFinalOrder, rd->m_nType, true, &doc, event, round, f);
 
-    // The finalists lead the ranked list; the selection may keep fewer than asked for.
-    int kept = 0;
-    while (kept < refs.GetSize() && refs[kept] >= 0) ++kept;
+    // The finalists lead the ranked list; the selection may keep fewer
+    // than asked for, and only its entries (never a -1) are copied.
+    std::vector<int> kept;
+    for (int i = 0; i < refs.GetSize(); ++i)
+        if (refs[i] >= 0) kept.push_back(refs[i]);
     CTSFlight& fin = rd->m_flights[f];
-    const int wanted = std::min<int64_t>(kept, fin.m_horizontal.m_nAthletesToFinal);
-    for (int i = 0; i < wanted; ++i) {
-        const int ref = refs[i];
+    const size_t wanted = std::min<size_t>(kept.size(), fin.m_horizontal.m_nAthletesToFinal);
+    for (size_t i = 0; i < wanted; ++i) {
         const int index = fin.AddAthlete();
         if (index < 0) {
             TooMuchData();
             break;
         }
-        fin.m_orderList.Add(ref);
-        fin.m_athletes[index].CopyFrom(doc.GetAthlete(ref));
+        fin.m_orderList.Add(kept[i]);
+        fin.m_athletes[index].CopyFrom(doc.GetAthlete(kept[i]));
     }
     doc.m_bRebuildOrder = 1;
     for (int i = 0; i < fin.m_orderList.GetSize(); ++i) {
