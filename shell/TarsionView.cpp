@@ -144,6 +144,7 @@ void CTarsionView::OnInitialUpdate() {
     BuildTree();
     m_tree.SelectItem(m_hRestoreItem);
     if (m_pDoc) Doc().UpdateRulebookFlag();
+    m_bStartTimerFired = false;
     SetTimer(IDT_VIEW_START, ViewStartMs);
     m_nStartTimer = IDT_VIEW_START;
 }
@@ -216,8 +217,13 @@ void CTarsionView::SetEnables(bool addEvent, bool addRound, bool addFlight, bool
 
 void CTarsionView::OnTimer(int timerId) {
     if (timerId == IDT_VIEW_START) {
-        // The start timer fires once and does nothing more.
-        KillTimer(IDT_VIEW_START);
+        // The start timer fires once and does nothing more. It is stopped
+        // once its own tick has returned: the window layer's timer must not
+        // go away under the tick that runs it.
+        if (!m_bStartTimerFired) {
+            m_bStartTimerFired = true;
+            DeferCall([this] { KillTimer(IDT_VIEW_START); });
+        }
         return;
     }
     CDialog::OnTimer(timerId);

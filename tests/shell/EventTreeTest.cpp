@@ -311,3 +311,34 @@ TEST_F(EventTreeTest, AnOfficialMakesAnEventARoundFlightsAndAFinalByHand) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EventTreeTest, TheTreeFillsTheWindowBelowTheToolbarAndTheStartTimerFiresOnce) {
+    Start();
+    const KRect first = View().GetItemRect(IDC_EVENT_TREE);
+    for (const KSize size : {KSize{900, 700}, KSize{640, 480}, KSize{1200, 300}}) {
+        KUi::Resize(Frame(), size.cx, size.cy);
+        const KRect area = Frame().GetViewRect();
+        EXPECT_EQ(View().GetClientSize().cx, area.Width());
+        EXPECT_EQ(View().GetClientSize().cy, area.Height());
+        const KRect tree = View().GetItemRect(IDC_EVENT_TREE);
+        // The margins stay: left and top as in the form, the right as the left.
+        EXPECT_EQ(tree.left, first.left);
+        EXPECT_EQ(tree.top, first.top);
+        EXPECT_EQ(tree.Width(), area.Width() - 2 * first.left);
+        EXPECT_EQ(tree.Height(), area.Height() - first.left - first.top);
+    }
+    // The start timer runs at 250 ms and stops after its first tick.
+    ASSERT_TRUE(View().IsTimerActive(IDT_VIEW_START));
+    EXPECT_EQ(View().GetTimerPeriod(IDT_VIEW_START), 250);
+    EXPECT_TRUE(KUi::Timer(View(), IDT_VIEW_START));
+    KUi::Pump();
+    EXPECT_FALSE(View().IsTimerActive(IDT_VIEW_START));
+    // Enter and Esc in the tree leave the view as it is.
+    KUi::Key(View(), VK_ESCAPE);
+    KUi::Key(View(), VK_RETURN);
+    EXPECT_TRUE(View().IsWindowCreated());
+}
+
+}  // namespace
