@@ -18,13 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void SetUpFinal(CTSFlight& f, int toFinal) {
-    f.m_horizontal.m_nQualifyAttempts = 3;
-    f.m_horizontal.m_nAthletesToFinal = uint32_t(toFinal);
-    f.m_horizontal.m_nFinalAttempts = 3;
-    f.m_horizontal.m_bSharedSetup = 1;
-}
-
 using EventTreeCommands = EventTreeTest;
 
 TEST_F(EventTreeCommands, TheAddEventDialogMakesAnEventOrWhatAnExistingOneLacks) {

@@ -83,33 +83,23 @@ protected:
     // The next window that is not a message box is answered by asUser.
     void Then(std::function<void(CDialog&)> asUser) { windows.push_back(std::move(asUser)); }
 
-    // The tree as lines, two blanks of indent a level.
-    std::vector<std::string> Tree() {
+    // The tree as lines, two blanks of indent a level; with data, each
+    // node's item data after its text ("Flight 2=1").
+    std::vector<std::string> Tree(bool data = false) {
         std::vector<std::string> lines;
         CDialog& v = View();
         std::function<void(HTREEITEM, int)> walk = [&](HTREEITEM first, int depth) {
             for (HTREEITEM h = first; h; h = v.TreeGetNextSiblingItem(IDC_EVENT_TREE, h)) {
-                lines.push_back(std::string(size_t(2 * depth), ' ') + ToUtf8(v.TreeGetItemText(IDC_EVENT_TREE, h)));
+                std::string line = std::string(size_t(2 * depth), ' ') + ToUtf8(v.TreeGetItemText(IDC_EVENT_TREE, h));
+                if (data) line += "=" + std::to_string(v.TreeGetItemData(IDC_EVENT_TREE, h));
+                lines.push_back(line);
                 walk(v.TreeGetChildItem(IDC_EVENT_TREE, h), depth + 1);
             }
         };
         walk(v.TreeGetRootItem(IDC_EVENT_TREE), 0);
         return lines;
     }
-    // Every node's item data along with its text ("Flight 2=1").
-    std::vector<std::string> TreeData() {
-        std::vector<std::string> lines;
-        CDialog& v = View();
-        std::function<void(HTREEITEM, int)> walk = [&](HTREEITEM first, int depth) {
-            for (HTREEITEM h = first; h; h = v.TreeGetNextSiblingItem(IDC_EVENT_TREE, h)) {
-                lines.push_back(std::string(size_t(2 * depth), ' ') + ToUtf8(v.TreeGetItemText(IDC_EVENT_TREE, h)) +
-                                "=" + std::to_string(v.TreeGetItemData(IDC_EVENT_TREE, h)));
-                walk(v.TreeGetChildItem(IDC_EVENT_TREE, h), depth + 1);
-            }
-        };
-        walk(v.TreeGetRootItem(IDC_EVENT_TREE), 0);
-        return lines;
-    }
+    std::vector<std::string> TreeData() { return Tree(true); }
 
     // The commands whose enable follows the tree, by name, as the menu has them now.
     std::string Enables() {
@@ -162,3 +152,12 @@ private:
 };
 
 using Lines = std::vector<std::string>;
+
+// A horizontal flight set up for a final of `toFinal` after three attempts,
+// shared by the round's flights.
+inline void SetUpFinal(CTSFlight& f, int toFinal) {
+    f.m_horizontal.m_nQualifyAttempts = 3;
+    f.m_horizontal.m_nAthletesToFinal = uint32_t(toFinal);
+    f.m_horizontal.m_nFinalAttempts = 3;
+    f.m_horizontal.m_bSharedSetup = 1;
+}

@@ -12,14 +12,6 @@
 
 namespace {
 
-// A horizontal flight set up for a final of `toFinal` after three attempts.
-void SetUpFinal(CTSFlight& f, int toFinal) {
-    f.m_horizontal.m_nQualifyAttempts = 3;
-    f.m_horizontal.m_nAthletesToFinal = uint32_t(toFinal);
-    f.m_horizontal.m_nFinalAttempts = 3;
-    f.m_horizontal.m_bSharedSetup = 1;
-}
-
 TEST_F(EventTreeTest, TheTreeShowsTheMeetWithTheTextsOfTheLanguage) {
     Start();
     MeetBuilder b(Doc());
@@ -118,7 +110,7 @@ TEST_F(EventTreeTest, TheEnablesFollowTheSelectionAndAClickOnTheSelectedNodeTogg
     EXPECT_FALSE(Frame().IsToolEnabled(ID_ADD_FLIGHT));
 }
 
-// The road of the issue: an event, a round, flights and a final made by hand.
+// An official builds a meet by hand: an event, a round, flights and a final.
 TEST_F(EventTreeTest, AnOfficialMakesAnEventARoundFlightsAndAFinalByHand) {
     Start();
     // Add Event: the checks keep the dialog open, each with its message.
