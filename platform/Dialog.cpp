@@ -1530,7 +1530,9 @@ bool CDialog::UpdateCommand(int id, KCommandSource source) {
         if (view) view->OnUpdateCommand(ui);
         OnUpdateCommand(ui);
     }
-    ApplyCmdUI(ui);
+    // A key asks only whether it may send the command; the items show what
+    // the menu and the toolbar asked.
+    if (source != KCommandSource::Accelerator) ApplyCmdUI(ui);
     return ui.m_bEnabled;
 }
 

@@ -410,7 +410,8 @@ public:
     int GetToolCheck(int id) const;
 
     // Runs the command-update handlers for id and applies the result to its
-    // menu item and tool; returns whether the command is enabled.
+    // menu item and tool (unless an accelerator asks); returns whether the
+    // command is enabled.
     bool UpdateCommand(int id, KCommandSource source = KCommandSource::Program);
     // The tooltip of a tool: the view's text when it gives one, else the
     // window's own (GetToolTipText).

@@ -1,6 +1,7 @@
 // The main window's menu, toolbar and accelerator table, the event tree
 // view that fills it, and the add-event and add-flight dialogs.
 #include "resources/EventTreeIds.h"
+#include "resources/Pictures.h"
 #include "resources/ShellIds.h"
 #include "resources/Templates.h"
 
@@ -73,13 +74,13 @@ const bool registered = [] {
         {
             {IDR_MAINFRAME,
              64,
-             {{ID_LOAD_EVENT, ID_LOAD_EVENT},
-              {ID_SEND_ROUND, ID_SEND_ROUND},
+             {{ID_LOAD_EVENT, PIC_TOOL_LOAD_EVENT},
+              {ID_SEND_ROUND, PIC_TOOL_SEND_ROUND},
               {0, 0},
-              {ID_CHECKIN_ROUND, ID_CHECKIN_ROUND},
-              {ID_ADD_FLIGHT, ID_ADD_FLIGHT},
+              {ID_CHECKIN_ROUND, PIC_TOOL_CHECKIN_ROUND},
+              {ID_ADD_FLIGHT, PIC_TOOL_ADD_FLIGHT},
               {0, 0},
-              {ID_PREFERENCES, ID_PREFERENCES}}},
+              {ID_PREFERENCES, PIC_TOOL_PREFERENCES}}},
         },
         {
             {IDR_MAINFRAME,
@@ -89,14 +90,7 @@ const bool registered = [] {
                  {KMOD_CTRL, 'Q', ID_FILE_EXIT},
              }},
         },
-        {
-            // The toolbar's pictures (64 x 64), one for each tool, under the tool's id.
-            {ID_LOAD_EVENT, "tool-load-event.png"},
-            {ID_SEND_ROUND, "tool-send-round.png"},
-            {ID_CHECKIN_ROUND, "tool-checkin-round.png"},
-            {ID_ADD_FLIGHT, "tool-add-flight.png"},
-            {ID_PREFERENCES, "tool-preferences.png"},
-        },
+        {},
         {
             {IDD_ADD_EVENT,
              0,

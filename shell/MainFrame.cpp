@@ -120,8 +120,8 @@ void RegisterMainFrameTemplates() {
 CMainFrame::CMainFrame() : CDialog(IDR_MAINFRAME, nullptr) { RegisterMainFrameTemplates(); }
 
 CMainFrame::~CMainFrame() {
-    m_view.DestroyWindow();
     DestroyWindow();
+    CDialog::SetView(nullptr);
 }
 
 bool CMainFrame::LoadFrame() {
@@ -129,21 +129,32 @@ bool CMainFrame::LoadFrame() {
     // The caption is the program's own (start-up sets it); no document
     // name is ever added to it.
     SetClientSize(DefaultWidth, DefaultHeight);
-    SetSmallIcon(IDR_MAINFRAME);
+    SetSmallIcon(PIC_PROGRAM);
     if (!LoadMenu(IDR_MAINFRAME)) return false;
+    LoadAccelerators(IDR_MAINFRAME);
     if (!CreateToolbar(IDR_MAINFRAME)) return false;
     SetToolbarVisible(true);
     if (theApp.m_bFirstPlacement && !IsWindowVisible()) {
         theApp.m_bFirstPlacement = false;
         RestorePlacement();
     }
-    LoadAccelerators(IDR_MAINFRAME);
     SetMenuTitles();
     if (!Create(0, nullptr)) return false;
     // The event tree fills the window below the toolbar.
-    if (!m_view.CreateView(this, theApp.m_pDocument)) return false;
-    SetView(&m_view);
-    m_view.OnInitialUpdate();
+    if (!SetView(std::make_unique<CTarsionView>(theApp.m_pDocument))) return false;
+    GetTreeView()->OnInitialUpdate();
+    return true;
+}
+
+bool CMainFrame::SetView(std::unique_ptr<CDialog> view) {
+    if (!view || !IsWindowCreated()) return false;
+    CDialog::SetView(nullptr);
+    m_view = std::move(view);
+    if (!m_view->Create(m_view->GetTemplateId(), this)) {
+        m_view.reset();
+        return false;
+    }
+    CDialog::SetView(m_view.get());
     return true;
 }
 
@@ -193,17 +204,22 @@ bool CMainFrame::RestorePlacement() {
 void CMainFrame::OnClose() {
     SavePlacement();
     KillTimer(InstanceTimerId);
-    m_view.DestroyWindow();
     DestroyWindow();
     if (m_onClosed) m_onClosed();
 }
 
 bool CMainFrame::OnCommand(int id, int code, KCommandSource source) {
-    // Every command of the menu, the toolbar and the keys but About goes to
-    // the event tree first.
-    if (id == ID_APP_ABOUT) {
+    // The view takes the commands of the menu, the toolbar and the keys
+    // first; Exit and About are the window's and the application's.
+    switch (id) {
+    case ID_FILE_EXIT:
+        DispatchClose();
+        return true;
+    case ID_APP_ABOUT:
         theApp.OnAppAbout();
         return true;
+    default:
+        break;
     }
     return CDialog::OnCommand(id, code, source);
 }
@@ -219,9 +235,18 @@ int CMainFrame::OpenAthleteList(const KFlightRef& flight) {
     return result;
 }
 
+CTarsionView* CMainFrame::GetTreeView() { return dynamic_cast<CTarsionView*>(m_view.get()); }
+
 void CMainFrame::UpdateViews() {
-    if (m_view.IsWindowCreated()) m_view.OnUpdate();
+    if (CTarsionView* view = GetTreeView()) view->OnUpdate();
     Invalidate();
+}
+
+void CMainFrame::OnUpdateCommand(CCmdUI& ui) {
+    // While started with "autorun" the menu's Exit is off; its accelerator
+    // and the close box still end the program.
+    if (ui.m_nID == ID_FILE_EXIT) ui.Enable(!theApp.m_bAutorun || ui.m_source == KCommandSource::Accelerator);
+    CDialog::OnUpdateCommand(ui);
 }
 
 void CMainFrame::OnTimer(int timerId) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "model/FlightRef.h"
@@ -59,11 +60,20 @@ public:
     bool LoadFrame();
     // Shows the window and keeps it shown (after start-up sets the title).
     void ShowFrame();
+    // The view below the toolbar (the event tree): a window of a KDS_CHILD
+    // template, made inside the frame, that follows the frame's size and gets
+    // the frame's menu, toolbar and accelerator commands first. False when
+    // it cannot be made (the frame must be made first).
+    bool SetView(std::unique_ptr<CDialog> view);
 
     bool OnInitDialog() override;
     // The close box: saves the placement, then ends the program.
     void OnClose() override;
     bool OnCommand(int id, int code, KCommandSource source) override;
+    // Enter and Escape (typed in the view, say) do not end the main window.
+    void OnOK() override {}
+    void OnCancel() override {}
+    void OnUpdateCommand(CCmdUI& ui) override;
     void OnTimer(int timerId) override;
 
     // Opens the athlete list of a flight of the meet (what selecting a
@@ -72,8 +82,8 @@ public:
     int OpenAthleteList(const KFlightRef& flight);
     // The meet changed: the views show it again.
     void UpdateViews();
-    // The event tree that fills the window.
-    CTarsionView& GetTreeView() { return m_view; }
+    // The event tree that fills the window (null while another view is set).
+    CTarsionView* GetTreeView();
 
     // Writes the window's placement as "WindowPlacement".
     bool SavePlacement();
@@ -91,8 +101,7 @@ public:
 
 private:
     void SetMenuTitles();
-
-    CTarsionView m_view;
+    std::unique_ptr<CDialog> m_view;
 };
 
 // Registers the main window's own window table unless the resources

@@ -105,20 +105,12 @@ CString FlightNodeText(const CTSFlight& flight) {
     return text;
 }
 
-CTarsionView::CTarsionView() : CDialog(IDD_EVENT_TREE_VIEW, nullptr) {
+CTarsionView::CTarsionView(CTarsionDoc* doc) : CDialog(IDD_EVENT_TREE_VIEW, nullptr), m_pDoc(doc) {
     OnNotifyId(IDC_EVENT_TREE, TVN_SELCHANGED, [this](KNotify& n) { OnSelChangedTree(n); });
     OnNotifyId(IDC_EVENT_TREE, NM_CLICK, [this](KNotify& n) { OnClickTree(n); });
 }
 
 CTarsionView::~CTarsionView() { DestroyWindow(); }
-
-bool CTarsionView::CreateView(CDialog* frame, CTarsionDoc* doc) {
-    m_pDoc = doc;
-    if (!Create(IDD_EVENT_TREE_VIEW, frame)) return false;
-    // The frame's keys reach the view's commands from the tree too.
-    LoadAccelerators(IDR_MAINFRAME);
-    return true;
-}
 
 CTarsionDoc& CTarsionView::Doc() const { return *m_pDoc; }
 
@@ -133,6 +125,13 @@ bool CTarsionView::OnInitDialog() {
     CDialog::OnInitDialog();
     UpdateData(false);
     return true;
+}
+
+bool CTarsionView::PreTranslateKeyDown(int vk, unsigned mods) {
+    // The main window's keys work from the tree too, as the main window's
+    // own commands.
+    CDialog* frame = GetParent();
+    return frame && frame->TranslateAccelerator(vk, mods);
 }
 
 // ---------------------------------------------------------------- the tree
@@ -318,7 +317,6 @@ void CTarsionView::OnClickTree(KNotify& notify) {
 
 bool CTarsionView::OnCommand(int id, int code, KCommandSource source) {
     switch (id) {
-    case ID_FILE_EXIT: OnExit(); return true;
     case ID_LOAD_EVENT: OnLoadEvent(); return true;
     case ID_SEND_ROUND: OnSendRound(); return true;
     case ID_ADD_EVENT: OnAddEvent(); return true;
@@ -348,11 +346,6 @@ void CTarsionView::OnUpdateCommand(CCmdUI& ui) {
     const HTREEITEM sel = m_tree.GetSelectedItem();
     const bool scoreboards = theScoreboardLibrary.IsLoaded();
     switch (ui.m_nID) {
-    case ID_FILE_EXIT:
-        // Started with "autorun" the menu's Exit is off; its key and the
-        // close box still end the program.
-        ui.Enable(!theApp.m_bAutorun || ui.m_source == KCommandSource::Accelerator);
-        break;
     case ID_LOAD_EVENT: ui.Enable(true); break;
     case ID_SEND_ROUND: ui.Enable(m_bSendRoundEnabled != 0); break;
     case ID_ADD_EVENT: ui.Enable(m_bAddEventEnabled != 0); break;
@@ -380,10 +373,6 @@ CString CTarsionView::GetToolTipText(int commandId) {
     for (const ToolTipText& t : ToolTips)
         if (t.id == commandId) return LoadText(t.key);
     return CString();
-}
-
-void CTarsionView::OnExit() {
-    if (CDialog* frame = GetParent()) frame->DispatchClose();
 }
 
 void CTarsionView::OnLoadEvent() {

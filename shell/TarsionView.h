@@ -24,11 +24,9 @@ CString FlightNodeText(const CTSFlight& flight);
 
 class CTarsionView : public CDialog {
 public:
-    CTarsionView();
+    // The view of the document; the main window makes it inside itself.
+    explicit CTarsionView(CTarsionDoc* doc = nullptr);
     ~CTarsionView() override;
-
-    // Makes the view inside the frame (a page of it) for the document.
-    bool CreateView(CDialog* frame, CTarsionDoc* doc);
 
     void DoDataExchange(CDataExchange& dx) override;
     bool OnInitDialog() override;
@@ -43,6 +41,7 @@ public:
     void OnUpdateCommand(CCmdUI& ui) override;
     CString GetToolTipText(int commandId) override;
     void OnTimer(int timerId) override;
+    bool PreTranslateKeyDown(int vk, unsigned mods) override;
     void OnSize(int cx, int cy) override;
     // A form has no OK or Cancel: Enter and Esc do nothing.
     void OnOK() override {}
@@ -52,8 +51,7 @@ public:
     void OnSelChangedTree(KNotify& notify);
     void OnClickTree(KNotify& notify);
 
-    // The commands.
-    void OnExit();
+    // The commands (Exit and About are the main window's).
     void OnLoadEvent();
     void OnSendRound();
     void OnAddEvent();

@@ -71,13 +71,13 @@ int main(int argc, char** argv) {
 
     std::vector<double> shown, rebuilt, headless;
     frame.UpdateViews();
-    const int nodes = frame.GetTreeView().TreeGetCount(IDC_EVENT_TREE);
+    const int nodes = frame.GetTreeView()->TreeGetCount(IDC_EVENT_TREE);
     for (int run = 0; run < kRuns; ++run) {
         // Fill and show.
         auto t0 = Clock::now();
         frame.UpdateViews();
         KWx::ProcessEvents(0);
-        frame.GetTreeView().UpdateWindow();
+        frame.GetTreeView()->UpdateWindow();
         shown.push_back(Ms(Clock::now() - t0));
 
         // A start list arrives: read, then the views are told.
@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
         t0 = Clock::now();
         AppServices().UpdateAllViews();
         KWx::ProcessEvents(0);
-        frame.GetTreeView().UpdateWindow();
+        frame.GetTreeView()->UpdateWindow();
         rebuilt.push_back(Ms(Clock::now() - t0));
         doc.DeleteEvent(doc.m_events.GetUpperBound());
         KWx::ProcessEvents(5);

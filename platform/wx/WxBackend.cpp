@@ -2,20 +2,17 @@
 // its controls made from the dialog's state and kept in step with it, and
 // the user's actions turned into the dialog's dispatch calls.
 
-#include <cstring>
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/combobox.h>
 #include <wx/dcclient.h>
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/evtloop.h>
 #include <wx/fontenum.h>
-#include <wx/gdicmn.h>
 #include <wx/frame.h>
 #include <wx/gauge.h>
+#include <wx/gdicmn.h>
 #include <wx/image.h>
 #include <wx/listbox.h>
 #include <wx/log.h>
@@ -32,14 +29,11 @@
 #include <wx/utils.h>
 #include <wx/window.h>
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <deque>
 #include <cstdlib>
+#include <deque>
 #include <map>
 #include <set>
 
@@ -52,6 +46,7 @@
 #include "platform/wx/DrawnControls.h"
 #include "platform/wx/GridWindow.h"
 #include "platform/wx/ReportList.h"
+#include "platform/wx/WxPeer.h"
 
 using namespace wxk;
 
@@ -87,24 +82,6 @@ int ToVirtualKey(int wxKey) {
     // Punctuation has no virtual key of its own here (its codes would read as
     // arrows and editing keys); it reaches the dialog as a typed character.
     return 0;
-}
-
-int ToWxKey(int vk) {
-    switch (vk) {
-        case VK_BACK: return WXK_BACK;
-        case VK_TAB: return WXK_TAB;
-        case VK_RETURN: return WXK_RETURN;
-        case VK_ESCAPE: return WXK_ESCAPE;
-        case VK_SPACE: return WXK_SPACE;
-        case VK_LEFT: return WXK_LEFT;
-        case VK_UP: return WXK_UP;
-        case VK_RIGHT: return WXK_RIGHT;
-        case VK_DOWN: return WXK_DOWN;
-        case VK_DELETE: return WXK_DELETE;
-        default: break;
-    }
-    if (vk >= VK_F1 && vk <= VK_F12) return WXK_F1 + (vk - VK_F1);
-    return vk;
 }
 
 // Where a control's window goes: its place, except that check boxes and
@@ -148,120 +125,9 @@ CString EditFromWx(const KControl& c, const wxString& value) {
     return FromWx(s);
 }
 
-// One timer of a dialog. It knows when the dialog's timer was due when it
-// was started, so that setting the timer again (which makes it due anew)
-// restarts it.
-class DialogTimer : public wxTimer {
-public:
-    DialogTimer(CDialog& dlg, int id, Alive alive) : m_dlg(dlg), m_id(id), m_alive(std::move(alive)) {}
-    void Notify() override {
-        if (!*m_alive) return;
-        m_dlg.DispatchTimer(m_id);
-        if (*m_alive) m_due = m_dlg.GetTimerDue(m_id);
-    }
-    void Apply(const KTimer& timer) {
-        if (IsRunning() && GetInterval() == timer.period && m_due == timer.due) return;
-        m_due = timer.due;
-        Start(timer.period);
-    }
-
-private:
-    CDialog& m_dlg;
-    int m_id;
-    Alive m_alive;
-    int64_t m_due = 0;
-};
-
-// A frame that knows its dialog, so the driver functions find the peer.
-class DialogFrame : public wxFrame {
-public:
-    DialogFrame(wxWindow* parent, const wxString& title, long style) : wxFrame(parent, wxID_ANY, title,
-        wxDefaultPosition, wxDefaultSize, style) {}
-};
-
 }  // namespace
 
-class KWxPeer : public KDialogPeer {
-public:
-    explicit KWxPeer(CDialog& dlg) : m_dlg(dlg), m_alive(std::make_shared<bool>(true)) {}
-    ~KWxPeer() override { Destroy(); }
-
-    bool Create() override;
-    void Destroy() override;
-    void Show(bool show) override;
-    int RunModal() override;
-    void EndModal(int result) override;
-    void Sync(int id, int aspect) override;
-    void Update(bool invalidate) override;
-    void Center() override;
-    void NoteMaximized();
-
-    static KWxPeer* Of(CDialog& dlg) { return dynamic_cast<KWxPeer*>(dlg.GetPeer()); }
-    wxWindow* TopWindow() const { return m_frame ? static_cast<wxWindow*>(m_frame) : m_panel; }
-    wxWindow* Control(int id) const {
-        auto it = m_windows.find(id);
-        return it == m_windows.end() ? nullptr : it->second;
-    }
-    wxMenuBar* MenuBar() const { return m_frame ? m_frame->GetMenuBar() : nullptr; }
-    wxToolBar* ToolBar() const { return m_toolbar; }
-    wxPanel* Panel() const { return m_panel; }
-    GridWindow* GridOf(int id) const { return dynamic_cast<GridWindow*>(Control(id)); }
-    void ForwardKey(wxKeyEvent& e) { OnCharHook(e); }
-    bool HasBeenPainted() const { return m_bPainted; }
-    // Menu and tool commands get window ids of their own: the program's
-    // command numbers go past what the toolkit accepts.
-    int WxId(int command) {
-        auto it = m_wxIds.find(command);
-        if (it != m_wxIds.end()) return it->second;
-        int id = m_nNextWxId++;
-        m_wxIds[command] = id;
-        m_commands[id] = command;
-        return id;
-    }
-    int Command(int wxId) const {
-        auto it = m_commands.find(wxId);
-        return it == m_commands.end() ? 0 : it->second;
-    }
-    int FindWxId(int command) const {
-        auto it = m_wxIds.find(command);
-        return it == m_wxIds.end() ? wxID_NONE : it->second;
-    }
-
-private:
-    void MakeControl(KControl& c);
-    void ApplyControl(KControl& c, int aspect);
-    void ApplyItems(KControl& c);
-    void ApplyFont(KControl& c, wxWindow* w);
-    void RebuildTree(KControl& c);
-    void ApplyListSelection(const KControl& c, wxListBox* l);
-    void ApplyTreeHighlight(const KControl& c, wxTreeCtrl* t);
-    void BuildMenuBar();
-    void ApplyMenuItem(int id);
-    void BuildToolbar();
-    void ApplyTool(int id);
-    void ApplyTimers();
-    void OnCharHook(wxKeyEvent& e);
-    void Bound(wxWindow* w, int id);
-    bool Syncing() const { return m_nSyncing > 0; }
-
-    CDialog& m_dlg;
-    Alive m_alive;
-    DialogFrame* m_frame = nullptr;
-    wxPanel* m_panel = nullptr;
-    wxToolBar* m_toolbar = nullptr;
-    std::map<int, wxWindow*> m_windows;
-    std::map<int, std::unique_ptr<DialogTimer>> m_timers;
-    std::map<wxTreeItemId, HTREEITEM> m_treeHandles;  // reset per rebuild
-    std::map<int, std::map<HTREEITEM, wxTreeItemId>> m_treeItems;
-    std::set<int> m_treeDirty;
-    std::map<int, int> m_listClick;  // the item the last press in a list landed on
-    wxGUIEventLoop* m_loop = nullptr;
-    int m_nSyncing = 0;
-    bool m_bEndPending = false;
-    std::map<int, int> m_wxIds, m_commands;
-    bool m_bPainted = false;
-    int m_nNextWxId = 20000;
-};
+KWxPeer::~KWxPeer() { Destroy(); }
 
 namespace {
 struct SyncScope {
@@ -1351,44 +1217,6 @@ void AssertHandler(const wxString& file, int line, const wxString& func, const w
 
 }  // namespace
 
-namespace {
-
-// The screen's pixels in a rectangle, read from the display server itself
-// (the toolkit's screen context keeps handing out its first picture).
-wxImage CaptureScreen(const wxRect& r) {
-    wxImage image;
-    Display* display = XOpenDisplay(nullptr);
-    if (display) {
-        Window root = DefaultRootWindow(display);
-        XImage* x = XGetImage(display, root, r.x, r.y, unsigned(r.width), unsigned(r.height), AllPlanes, ZPixmap);
-        if (x) {
-            image.Create(r.width, r.height, false);
-            unsigned char* out = image.GetData();
-            for (int y = 0; y < r.height; ++y) {
-                for (int col = 0; col < r.width; ++col) {
-                    unsigned long p = XGetPixel(x, col, y);
-                    *out++ = (p >> 16) & 0xFF;
-                    *out++ = (p >> 8) & 0xFF;
-                    *out++ = p & 0xFF;
-                }
-            }
-            XDestroyImage(x);
-        }
-        XCloseDisplay(display);
-    }
-    if (!image.IsOk()) {
-        wxBitmap bmp(r.width, r.height);
-        {
-            wxScreenDC screen;
-            wxMemoryDC mem(bmp);
-            mem.Blit(0, 0, r.width, r.height, &screen, r.x, r.y);
-        }
-        image = bmp.ConvertToImage();
-    }
-    return image;
-}
-
-}  // namespace
 
 namespace KWx {
 
@@ -1457,263 +1285,5 @@ void CallAfter(std::function<void()> fn) {
 }
 
 int AssertCount() { return g_nAsserts; }
-
-namespace {
-class Watchdog : public wxTimer {
-public:
-    explicit Watchdog(std::function<void()> fn) : m_fn(std::move(fn)) {}
-    void Notify() override {
-        if (m_fn) m_fn();
-    }
-    std::function<void()> m_fn;
-};
-std::unique_ptr<Watchdog> g_watchdog;
-}  // namespace
-
-void StartWatchdog(int ms, std::function<void()> fn) {
-    g_watchdog = std::make_unique<Watchdog>(std::move(fn));
-    g_watchdog->StartOnce(ms);
-}
-
-void StopWatchdog() { g_watchdog.reset(); }
-
-bool SavePng(CDialog& dlg, const std::string& path) {
-    KWxPeer* peer = KWxPeer::Of(dlg);
-    if (!peer || !peer->TopWindow() || !peer->TopWindow()->IsShown()) return false;
-    wxWindow* w = peer->TopWindow();
-    w->Refresh();
-    w->Update();
-    // A window just shown is drawn by the toolkit a moment later.
-    for (int waited = 0; !peer->HasBeenPainted() && waited < 2000; waited += 20) ProcessEvents(20);
-    ProcessEvents(60);
-    wxRect r = w->GetScreenRect();
-    if (r.width <= 0 || r.height <= 0) return false;
-    // The toolkit may still be drawing parts of the window (under load a
-    // client area can come a good while after the menu bar): take the
-    // picture once two looks a moment apart agree.
-    wxImage image = CaptureScreen(r);
-    for (int looks = 0; looks < 20; ++looks) {
-        ProcessEvents(80);
-        wxImage again = CaptureScreen(r);
-        const bool same = again.IsOk() && image.IsOk() && again.GetWidth() == image.GetWidth() &&
-                          again.GetHeight() == image.GetHeight() &&
-                          std::memcmp(again.GetData(), image.GetData(), size_t(r.width) * size_t(r.height) * 3) == 0;
-        image = again;
-        if (same) break;
-    }
-    wxLogNull quiet;
-    return image.SaveFile(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG);
-}
-
-bool SaveScreenPng(const std::string& path) {
-    ProcessEvents(30);
-    wxSize size = wxGetDisplaySize();
-    wxLogNull quiet;
-    return CaptureScreen(wxRect(0, 0, size.x, size.y)).SaveFile(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG);
-}
-
-bool ClickButton(CDialog& dlg, int id) {
-    KWxPeer* peer = KWxPeer::Of(dlg);
-    wxWindow* w = peer ? peer->Control(id) : nullptr;
-    if (!w || !w->IsShown() || !w->IsEnabled()) return false;
-    if (auto* b = dynamic_cast<wxButton*>(w)) {
-        wxCommandEvent e(wxEVT_BUTTON, b->GetId());
-        e.SetEventObject(b);
-        b->ProcessWindowEvent(e);
-        return true;
-    }
-    if (auto* c = dynamic_cast<wxCheckBox*>(w)) {
-        c->SetValue(!c->GetValue());
-        wxCommandEvent e(wxEVT_CHECKBOX, c->GetId());
-        e.SetInt(c->GetValue());
-        e.SetEventObject(c);
-        c->ProcessWindowEvent(e);
-        return true;
-    }
-    if (auto* r = dynamic_cast<wxRadioButton*>(w)) {
-        r->SetValue(true);
-        wxCommandEvent e(wxEVT_RADIOBUTTON, r->GetId());
-        e.SetEventObject(r);
-        r->ProcessWindowEvent(e);
-        return true;
-    }
-    if (dynamic_cast<IconButton*>(w)) {
-        wxMouseEvent down(wxEVT_LEFT_DOWN), up(wxEVT_LEFT_UP);
-        down.m_x = up.m_x = 2;
-        down.m_y = up.m_y = 2;
-        down.m_leftDown = true;
-        w->ProcessWindowEvent(down);
-        w->ProcessWindowEvent(up);
-        return true;
-    }
-    return false;
-}
-
-bool ClickTool(CDialog& dlg, int id) {
-    KWxPeer* peer = KWxPeer::Of(dlg);
-    wxToolBar* bar = peer ? peer->ToolBar() : nullptr;
-    const int wid = peer ? peer->FindWxId(id) : wxID_NONE;
-    if (!bar || !bar->IsShown() || !bar->FindById(wid) || !bar->GetToolEnabled(wid)) return false;
-    wxCommandEvent e(wxEVT_TOOL, wid);
-    e.SetEventObject(bar);
-    bar->ProcessWindowEvent(e);
-    return true;
-}
-
-bool OpenMenu(CDialog& dlg, int pos) {
-    KWxPeer* peer = KWxPeer::Of(dlg);
-    wxMenuBar* bar = peer ? peer->MenuBar() : nullptr;
-    if (!bar || pos < 0 || size_t(pos) >= bar->GetMenuCount()) return false;
-    wxMenuEvent e(wxEVT_MENU_OPEN, 0, bar->GetMenu(size_t(pos)));
-    e.SetEventObject(peer->TopWindow());
-    peer->TopWindow()->ProcessWindowEvent(e);
-    return true;
-}
-
-bool MenuCommand(CDialog& dlg, int id) {
-    KWxPeer* peer = KWxPeer::Of(dlg);
-    wxMenuBar* bar = peer ? peer->MenuBar() : nullptr;
-    if (!bar) return false;
-    const int wid = peer->FindWxId(id);
-    wxMenu* owner = nullptr;
-    wxMenuItem* item = bar->FindItem(wid, &owner);
-    if (!item) return false;
-    // As a user would: the popup opens first (its update handlers run).
-    for (size_t pos = 0; pos < bar->GetMenuCount(); ++pos) {
-        wxMenu* m = bar->GetMenu(pos);
-        for (wxMenu* up = owner; up; up = up->GetParent()) {
-            if (up == m) OpenMenu(dlg, int(pos));
-        }
-    }
-    item = bar->FindItem(wid, &owner);
-    if (!item || !item->IsEnabled()) return false;
-    wxCommandEvent e(wxEVT_MENU, wid);
-    e.SetEventObject(peer->TopWindow());
-    peer->TopWindow()->ProcessWindowEvent(e);
-    return true;
-}
-
-bool SendKey(CDialog& dlg, int vk, unsigned mods) {
-    KWxPeer* peer = KWxPeer::Of(dlg);
-    if (!peer || !peer->TopWindow()) return false;
-    wxKeyEvent e(wxEVT_CHAR_HOOK);
-    e.m_keyCode = ToWxKey(vk);
-    e.m_uniChar = vk < 128 ? wxChar(vk) : wxChar(WXK_NONE);
-    e.m_shiftDown = (mods & KMOD_SHIFT) != 0;
-    e.m_controlDown = (mods & KMOD_CTRL) != 0;
-    e.m_altDown = (mods & KMOD_ALT) != 0;
-    e.SetEventObject(peer->TopWindow());
-    peer->ForwardKey(e);
-    return true;
-}
-
-bool SendChar(CDialog& dlg, char16_t ch) {
-    KWxPeer* peer = KWxPeer::Of(dlg);
-    if (!peer || !peer->TopWindow()) return false;
-    wxKeyEvent e(wxEVT_CHAR_HOOK);
-    e.m_keyCode = (ch >= 'a' && ch <= 'z') ? ch - 32 : ch;
-    e.m_uniChar = wxChar(ch);
-    e.SetEventObject(peer->TopWindow());
-    peer->ForwardKey(e);
-    return true;
-}
-
-bool CloseBox(CDialog& dlg) {
-    KWxPeer* peer = KWxPeer::Of(dlg);
-    if (!peer || !peer->TopWindow()) return false;
-    return peer->TopWindow()->Close(false) || true;
-}
-
-bool GridClickCell(CDialog& dlg, int id, int row, int col) {
-    KWxPeer* peer = KWxPeer::Of(dlg);
-    GridWindow* g = peer ? peer->GridOf(id) : nullptr;
-    if (!g || !g->IsShown() || !g->IsEnabled()) return false;
-    g->ClickCellAsUser(row, col);
-    return true;
-}
-
-bool GridEditCell(CDialog& dlg, int id, int row, int col, const CString& text) {
-    KWxPeer* peer = KWxPeer::Of(dlg);
-    GridWindow* g = peer ? peer->GridOf(id) : nullptr;
-    if (!g || !g->IsShown() || !g->IsEnabled()) return false;
-    return g->EditCellAsUser(row, col, ToWx(text));
-}
-
-bool HasWindow(CDialog& dlg) {
-    KWxPeer* peer = KWxPeer::Of(dlg);
-    return peer && peer->TopWindow();
-}
-
-void ForgetGridPictures() { wxk::ForgetGridPictures(); }
-
-bool HasBeenPainted(CDialog& dlg) {
-    KWxPeer* peer = KWxPeer::Of(dlg);
-    return peer && peer->HasBeenPainted();
-}
-
-bool HasMenuBar(CDialog& dlg) {
-    KWxPeer* peer = KWxPeer::Of(dlg);
-    return peer && peer->MenuBar();
-}
-
-bool IsMenuItemEnabled(CDialog& dlg, int id) {
-    KWxPeer* peer = KWxPeer::Of(dlg);
-    wxMenuBar* bar = peer ? peer->MenuBar() : nullptr;
-    wxMenuItem* item = bar ? bar->FindItem(peer->FindWxId(id)) : nullptr;
-    return item && item->IsEnabled();
-}
-
-std::string MenuItemLabel(CDialog& dlg, int id) {
-    KWxPeer* peer = KWxPeer::Of(dlg);
-    wxMenuBar* bar = peer ? peer->MenuBar() : nullptr;
-    wxMenuItem* item = bar ? bar->FindItem(peer->FindWxId(id)) : nullptr;
-    return item ? std::string(item->GetItemLabel().utf8_str()) : std::string();
-}
-
-bool IsToolEnabled(CDialog& dlg, int id) {
-    KWxPeer* peer = KWxPeer::Of(dlg);
-    wxToolBar* bar = peer ? peer->ToolBar() : nullptr;
-    return bar && bar->FindById(peer->FindWxId(id)) && bar->GetToolEnabled(peer->FindWxId(id));
-}
-
-bool IsToolbarShown(CDialog& dlg) {
-    KWxPeer* peer = KWxPeer::Of(dlg);
-    return peer && peer->ToolBar() && peer->ToolBar()->IsShown();
-}
-
-KRect ToolbarRect(CDialog& dlg) {
-    KWxPeer* peer = KWxPeer::Of(dlg);
-    if (!peer || !peer->ToolBar()) return KRect();
-    wxRect r = peer->ToolBar()->GetRect();
-    return KRect{r.x, r.y, r.x + r.width, r.y + r.height};
-}
-
-KRect ControlRect(CDialog& dlg, int id) {
-    KWxPeer* peer = KWxPeer::Of(dlg);
-    wxWindow* w = peer ? peer->Control(id) : nullptr;
-    if (!w) return KRect();
-    wxRect r = w->GetRect();
-    return KRect{r.x, r.y, r.x + r.width, r.y + r.height};
-}
-
-std::string ControlLabel(CDialog& dlg, int id) {
-    KWxPeer* peer = KWxPeer::Of(dlg);
-    wxWindow* w = peer ? peer->Control(id) : nullptr;
-    if (!w) return std::string();
-    if (auto* t = dynamic_cast<wxTextCtrl*>(w)) return std::string(t->GetValue().utf8_str());
-    return std::string(w->GetLabel().utf8_str());
-}
-
-bool IsControlShown(CDialog& dlg, int id) {
-    KWxPeer* peer = KWxPeer::Of(dlg);
-    wxWindow* w = peer ? peer->Control(id) : nullptr;
-    return w && w->IsShown();
-}
-
-bool IsControlEnabled(CDialog& dlg, int id) {
-    KWxPeer* peer = KWxPeer::Of(dlg);
-    wxWindow* w = peer ? peer->Control(id) : nullptr;
-    return w && w->IsEnabled();
-}
 
 }  // namespace KWx

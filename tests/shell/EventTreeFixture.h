@@ -50,7 +50,7 @@ protected:
 
     CTarsionDoc& Doc() { return *theApp.m_pDocument; }
     CMainFrame& Frame() { return *theApp.m_pMainWnd; }
-    CTarsionView& View() { return Frame().GetTreeView(); }
+    CTarsionView& View() { return *Frame().GetTreeView(); }
     // The meet was changed by the test: the tree shows it again.
     void Refresh() { Frame().UpdateViews(); }
 

@@ -21,7 +21,7 @@ TEST(EventTreeWindow, TheMainWindowShowsAMeetOfThreeEventsExpanded) {
     const int assertsBefore = KWx::AssertCount();
     ASSERT_TRUE(theApp.InitInstance({}));
     CMainFrame& frame = *theApp.m_pMainWnd;
-    CTarsionView& view = frame.GetTreeView();
+    CTarsionView& view = *frame.GetTreeView();
     MeetBuilder b(*theApp.m_pDocument);
     b.Event(101, "Long Jump").Athlete("12", "Smith", "Ann").Flight(2).Flight(FlightCombinedFinal).NewRound(2);
     theApp.m_pDocument->m_events[0].m_rounds[0].m_flights[1].m_bResultsLoaded = 1;
