@@ -6,12 +6,12 @@
 
 #include "foundation/Clock.h"
 #include "foundation/Format.h"
+#include "foundation/StoreAccess.h"
 #include "links/CommandProcessor.h"
 #include "links/ConnectSocket.h"
 #include "model/AppServices.h"
-#include "foundation/StoreAccess.h"
 #include "platform/Texts.h"
-#include "resources/ShellIds.h"
+#include "resources/Pictures.h"
 #include "resources/TransferIds.h"
 
 namespace {
@@ -108,7 +108,7 @@ void CTransferDlg::SetRequest(int eventNumber, int roundNumber, int flightNumber
 bool CTransferDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     ApplyTexts(*this);
-    SetSmallIcon(IDR_MAINFRAME);
+    SetSmallIcon(PIC_PROGRAM);
     SetProgressRange(IDC_TRANSFER_PROGRESS, 0, 100);
     SetProgressStep(IDC_TRANSFER_PROGRESS, 10);
     SetDlgItemText(IDC_TRANSFER_PERCENT, u"0%");
@@ -169,9 +169,10 @@ void CTransferDlg::StartTimer() { m_nTimerId = SetTimer(IDT_TRANSFER, m_nTimerIn
 
 void CTransferDlg::OnTimer(int timerId) {
     if (timerId != IDT_TRANSFER) return;
-    // After a confirmed Cancel, or while the report's message is open, a
+    // After a confirmed Cancel, while the report's message is open, or while
+    // a step runs (a message box opened inside it runs the event loop), a
     // tick does nothing.
-    if (m_bCancelled || m_bReporting || !IsModalRunning()) return;
+    if (m_bCancelled || m_bReporting || m_bStepping || !IsModalRunning()) return;
     StepDatabaseTransfer();
 }
 
@@ -181,10 +182,19 @@ void CTransferDlg::StepDatabaseTransfer() {
     SetProgressPos(IDC_TRANSFER_PROGRESS, m_nProgress);
     m_pProcessor = GetCommandProcessor();
     m_pProcessor->m_pDoc = m_pDoc;
-    KillTimer(m_nTimerId);
-    RunState();
+    // The steps never overlap: the timer goes on running (a timer is not
+    // stopped from inside its own tick), and ticks that come while this
+    // step runs are left out.
+    struct Stepping {
+        bool& flag;
+        explicit Stepping(bool& f) : flag(f) { flag = true; }
+        ~Stepping() { flag = false; }
+    };
+    {
+        const Stepping stepping(m_bStepping);
+        RunState();
+    }
     if (m_bReleasePending && m_pDoc && m_pDoc->m_pSocket && !m_pDoc->m_pSocket->IsInNotification()) ReleaseSocket();
-    if (!m_bCancelled && IsModalRunning()) StartTimer();
     const int64_t spent = WorkClockUs() - started;
     if (spent > m_nLongestStepUs) m_nLongestStepUs = spent;
 }
@@ -504,8 +514,8 @@ void CTransferDlg::RunState() {
             }
             if (m_nOperation == TransferSendAllFlights) {
                 if (reply == u"NSR")
-                    ShowText(u"\\Strings\\Alerts\\ServerError",
-                             u"The server is unable to save the event results.", MB_OK);
+                    ShowText(u"\\Strings\\Alerts\\ServerError", u"The server is unable to save the event results.",
+                             MB_OK);
                 m_pDoc->m_strLastReply.clear();
                 m_nPauseUntil = MonotonicMs() + TransferFlightPauseMs;
                 return;
@@ -585,13 +595,22 @@ void CTransferDlg::Report() {
     const bool show = m_nError != TransferErrorNone && m_nError != TransferErrorRefused &&
                       !(m_nError == TransferErrorResultsCantOverwrite && m_nOperation == TransferLoadResults);
     if (show) {
-        static const char16_t* const keys[] = {
-            nullptr, u"\\Strings\\Alerts\\CantCreateSocket", nullptr, nullptr, u"\\Strings\\Alerts\\TooManyConnects",
-            u"\\Strings\\Alerts\\EventNotFound", nullptr, u"\\Strings\\Alerts\\CheckSumError",
-            u"\\Strings\\Alerts\\ServerError", u"\\Strings\\Alerts\\BadCommand", nullptr, nullptr, nullptr,
-            u"\\Strings\\Alerts\\ResultsNotFound", u"\\Strings\\Alerts\\ResultsCantOver"};
-        const char16_t* key =
-            m_nError >= 0 && m_nError < static_cast<int>(std::size(keys)) ? keys[m_nError] : nullptr;
+        static const char16_t* const keys[] = {nullptr,
+                                               u"\\Strings\\Alerts\\CantCreateSocket",
+                                               nullptr,
+                                               nullptr,
+                                               u"\\Strings\\Alerts\\TooManyConnects",
+                                               u"\\Strings\\Alerts\\EventNotFound",
+                                               nullptr,
+                                               u"\\Strings\\Alerts\\CheckSumError",
+                                               u"\\Strings\\Alerts\\ServerError",
+                                               u"\\Strings\\Alerts\\BadCommand",
+                                               nullptr,
+                                               nullptr,
+                                               nullptr,
+                                               u"\\Strings\\Alerts\\ResultsNotFound",
+                                               u"\\Strings\\Alerts\\ResultsCantOver"};
+        const char16_t* key = m_nError >= 0 && m_nError < static_cast<int>(std::size(keys)) ? keys[m_nError] : nullptr;
         m_bReporting = true;
         AppMessageBox(GetErrorText(), MB_OK, key ? CString(key) : CString());
         m_bReporting = false;
@@ -630,10 +649,11 @@ void CTransferDlg::SetProgress(int percent) {
 }
 
 void CTransferDlg::StopTransfer() {
-    KillTimer(m_nTimerId);
-    if (theCommandProcessor &&
-        (theCommandProcessor->m_pTransferDlg == this ||
-         (m_pDoc && m_pDoc->m_pSocket && theCommandProcessor->m_pSocket == m_pDoc->m_pSocket)))
+    // From inside a step the timer is left to the end of the modal run; no
+    // tick runs a step once the dialog has ended.
+    if (!m_bStepping) KillTimer(m_nTimerId);
+    if (theCommandProcessor && (theCommandProcessor->m_pTransferDlg == this ||
+                                (m_pDoc && m_pDoc->m_pSocket && theCommandProcessor->m_pSocket == m_pDoc->m_pSocket)))
         theCommandProcessor->Unlink();
     if (!m_pDoc || !m_pDoc->m_pSocket) return;
     if (m_pDoc->m_pSocket->IsInNotification())

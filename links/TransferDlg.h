@@ -28,15 +28,15 @@ enum TransferOperation : int {
     TransferLaserMark = 32,
     TransferControlPoints = 64,
     TransferWind = 128,
-    TransferGetHeatResults = 512,    // the results of one flight from the server
-    TransferLoadResults = 1024,      // the results of the flight after a given one
+    TransferGetHeatResults = 512,  // the results of one flight from the server
+    TransferLoadResults = 1024,    // the results of the flight after a given one
 };
 
 // The error a run reports at its end (0: none).
 enum TransferError : int {
     TransferErrorNone = 0,
     TransferErrorCreateSocket = 1,
-    TransferErrorSocket = 2,         // with the socket error number kept where the link failed
+    TransferErrorSocket = 2,  // with the socket error number kept where the link failed
     TransferErrorTooManyConnects = 4,
     TransferErrorEventNotFound = 5,
     TransferErrorChecksum = 7,
@@ -162,6 +162,7 @@ private:
 
     CCommandProcessor* m_pProcessor = nullptr;
     bool m_bReleasePending = false;
+    bool m_bStepping = false;
     int64_t m_nPauseUntil = -1;  // send-all: the next flight waits until then
     int m_nScheduleBefore = 0;
 };

@@ -6,7 +6,7 @@
 #include "links/TransferDlg.h"
 #include "model/TarsionDoc.h"
 #include "platform/Texts.h"
-#include "resources/ShellIds.h"
+#include "resources/Pictures.h"
 #include "resources/TransferIds.h"
 
 namespace {
@@ -41,13 +41,6 @@ bool CheckNumbers(const CString& event, const CString& round, const CString& fli
     return true;
 }
 
-// The schedule list's selected lines in list order, and its caret line.
-std::vector<int> SelectedLines(const CDialog& dlg, int id) {
-    const int sel = dlg.GetCurSel(id);
-    return sel >= 0 ? std::vector<int>{sel} : std::vector<int>();
-}
-int CaretLine(const CDialog& dlg, int id) { return dlg.GetCurSel(id); }
-
 }  // namespace
 
 bool ReadScheduleLine(const CString& line, long* eventNumber, long* roundNumber, long* flightNumber) {
@@ -76,7 +69,7 @@ CGetEventInfoDlg::CGetEventInfoDlg(CDialog* parent) : CDialog(IDD_GET_EVENT_INFO
 bool CGetEventInfoDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     ApplyTexts(*this);
-    SetSmallIcon(IDR_MAINFRAME);
+    SetSmallIcon(PIC_PROGRAM);
     FillScheduleList();
     CheckDlgButton(IDC_GET_ALL, 1);
     EnableDlgItem(IDC_GET_FLIGHT_NUMBER, false);
@@ -119,7 +112,7 @@ void CGetEventInfoDlg::OnLoadSchedule() {
 
 void CGetEventInfoDlg::OnScheduleSelChange() {
     if (!m_pDoc) return;
-    const int i = CaretLine(*this, IDC_GET_SCHEDULE);
+    const int i = GetCaretIndex(IDC_GET_SCHEDULE);
     // Ctrl-clicking the last selected line away leaves no caret line.
     if (i < 0 || i >= m_pDoc->m_schedule.GetSize()) return;
     const CEventInfo& entry = m_pDoc->m_schedule[i];
@@ -147,7 +140,7 @@ void CGetEventInfoDlg::OnOK() {
     if (!CheckNumbers(event, round, flight, !all)) return;
 
     const std::vector<int> selected =
-        m_pDoc && !m_pDoc->m_schedule.IsEmpty() ? SelectedLines(*this, IDC_GET_SCHEDULE) : std::vector<int>();
+        m_pDoc && !m_pDoc->m_schedule.IsEmpty() ? GetSelItems(IDC_GET_SCHEDULE) : std::vector<int>();
     if (!selected.empty()) {
         for (int line : selected) {
             long e = 0, r = 0, f = 0;
@@ -169,7 +162,7 @@ CGetHeatResultsInfoDlg::CGetHeatResultsInfoDlg(CDialog* parent) : CDialog(IDD_GE
 bool CGetHeatResultsInfoDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     ApplyTexts(*this);
-    SetSmallIcon(IDR_MAINFRAME);
+    SetSmallIcon(PIC_PROGRAM);
     if (m_nEventNumber > 0) SetDlgItemText(IDC_HEAT_EVENT_NUMBER, Format(u"%ld", static_cast<long>(m_nEventNumber)));
     if (m_nRoundNumber > 0) SetDlgItemText(IDC_HEAT_ROUND_NUMBER, Format(u"%ld", static_cast<long>(m_nRoundNumber)));
     if (m_nEventNumber < 0)

@@ -7,12 +7,12 @@
 // flight after the last, and the report), and the longest time one tick
 // worked. The goal: no tick more than the states need, and no tick longer
 // than 10 ms.
+#include <unistd.h>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
-#include <unistd.h>
 
 #include "foundation/Format.h"
 #include "foundation/Registry.h"
@@ -36,8 +36,8 @@ void Fail(const char* what) {
 CString StartList(int flight) {
     CString text = Format(u"101,1,%d,\"Long Jump, Men\",LJ1\r\n", flight);
     for (int i = 0; i < Athletes; ++i)
-        text += Format(u"\t%d,%d,Lef\u00e8vre-%d,S\u00e9bastien,\"\u00c6r\u00f8 IF, Club %d\"\r\n",
-                       flight * 1000 + i, i + 1, i, i % 17);
+        text += Format(u"\t%d,%d,Lef\u00e8vre-%d,S\u00e9bastien,\"\u00c6r\u00f8 IF, Club %d\"\r\n", flight * 1000 + i,
+                       i + 1, i, i % 17);
     return text;
 }
 

@@ -67,8 +67,8 @@ protected:
             if (beforeTick && !beforeTick(dlg)) break;
             if (!dlg.IsModalRunning()) break;
             if (std::chrono::steady_clock::now() > end) {
-                ADD_FAILURE() << "the transfer window was still open after " << limitMs << " ms (state "
-                              << dlg.m_nState << ")";
+                ADD_FAILURE() << "the transfer window was still open after " << limitMs << " ms (state " << dlg.m_nState
+                              << ")";
                 dlg.EndDialog(-2);
                 break;
             }
@@ -117,7 +117,6 @@ protected:
 inline CString StartListOf(int event, int round, int flight, int athletes, const char* name = "Long Jump",
                            int first = 1) {
     CString text = Format(u"%d,%d,%d,%s,LJ1\r\n", event, round, flight, FromUtf8(name));
-    for (int i = 0; i < athletes; ++i)
-        text += Format(u"\t%d,%d,Runner%d,Ann,Club\r\n", first + i, i + 1, first + i);
+    for (int i = 0; i < athletes; ++i) text += Format(u"\t%d,%d,Runner%d,Ann,Club\r\n", first + i, i + 1, first + i);
     return text;
 }

@@ -2,14 +2,15 @@
 // start lists, the schedule, results out and back, every reply it must
 // refuse, the server's bad behaviour, Cancel, and what each run leaves in
 // the meet, the data file and the views.
-#include <sys/socket.h>
-#include <netinet/in.h>
 #include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include "foundation/Clock.h"
 #include "links/CommandProcessor.h"
 #include "links/ConnectSocket.h"
+#include "resources/Pictures.h"
 #include "tests/links/TransferTest.h"
 
 namespace {
@@ -138,13 +139,16 @@ TEST_F(TransferTest, EveryBadServerEndsWithItsMessageAndTheMeetUnchanged) {
         std::string message;  // key, or the text of a message without one
     } cases[] = {
         {"refused connection", nullptr, "The attempt to connect was rejected."},
-        {"too many clients", [](Server& s) { s.On("HTS", [&s](const Frame&) { return std::vector<Reply>{s.FrameReply("TCC", u"")}; }); },
+        {"too many clients",
+         [](Server& s) { s.On("HTS", [&s](const Frame&) { return std::vector<Reply>{s.FrameReply("TCC", u"")}; }); },
          "\\Strings\\Alerts\\TooManyConnects"},
         {"hello answered with nonsense",
          [](Server& s) { s.On("HTS", [&s](const Frame&) { return std::vector<Reply>{s.FrameReply("XYZ", u"x")}; }); },
          "\\Strings\\Alerts\\BadCommand"},
         {"start list answered with results",
-         [](Server& s) { s.On("SRQ", [&s](const Frame&) { return std::vector<Reply>{s.FrameReply("RRP", u"1,2,3\r\n")}; }); },
+         [](Server& s) {
+             s.On("SRQ", [&s](const Frame&) { return std::vector<Reply>{s.FrameReply("RRP", u"1,2,3\r\n")}; });
+         },
          "\\Strings\\Alerts\\BadCommand"},
         {"frame cut by a disconnect",
          [](Server& s) {
@@ -261,9 +265,11 @@ TEST_F(TransferTest, ASilentServerKeepsTheWindowWaitingUntilTheOfficialCancels) 
         ++ticks;
         if (ticks == 40) {
             EXPECT_EQ(d.m_nState, StateHelloReply);
-            EXPECT_EQ(KUi::Text(d, IDC_TRANSFER_STATUS), Format(u"Connecting... 127.0.0.1:%ld", static_cast<long>(server.Port())));
+            EXPECT_EQ(KUi::Text(d, IDC_TRANSFER_STATUS),
+                      Format(u"Connecting... 127.0.0.1:%ld", static_cast<long>(server.Port())));
             EXPECT_EQ(KUi::Text(d, IDC_TRANSFER_PERCENT), u"0%");
             EXPECT_FALSE(KUi::Visible(d, IDC_TRANSFER_START));
+            EXPECT_EQ(d.GetSmallIcon(), PIC_PROGRAM);
             EXPECT_TRUE(KUi::Key(d, VK_ESCAPE));  // No: the run goes on
             EXPECT_TRUE(d.IsModalRunning());
             EXPECT_TRUE(d.IsTimerActive(IDT_TRANSFER));
@@ -352,7 +358,8 @@ TEST_F(TransferTest, LaserAndWindRunsAreRefusedUntilTheirDevicesCome) {
         CTransferDlg dlg;
         Prepare(dlg, operation);
         EXPECT_EQ(dlg.DoModal(), IDCANCEL);
-        EXPECT_EQ(messages, std::vector<std::string>{"Laser and wind readings are not available in this version of the program."});
+        EXPECT_EQ(messages, std::vector<std::string>{
+                                "Laser and wind readings are not available in this version of the program."});
         EXPECT_EQ(doc.m_pSocket, nullptr);
     }
     EXPECT_FALSE(DataFileWritten());
@@ -478,9 +485,10 @@ TEST_F(TransferTest, AFlightsResultsGoOutAndComeBackFromTheServer) {
         EXPECT_TRUE(messages.empty());
         const std::vector<Frame> frames = server.Received();
         ASSERT_EQ(frames.size(), 2u);
-        const CString body = u"101,1,1,Long Jump,Metric\r"
-                             u"1,11,2,1,Lee,Di,North,7.10,-0.0\r"
-                             u"2,10,1,2,Lee,Di,North,7.00,-0.0\r";
+        const CString body =
+            u"101,1,1,Long Jump,Metric\r"
+            u"1,11,2,1,Lee,Di,North,7.10,-0.0\r"
+            u"2,10,1,2,Lee,Di,North,7.00,-0.0\r";
         FrameOptions o;
         o.shift = mode == 0;
         o.withChecksum = true;
@@ -540,7 +548,10 @@ TEST_F(TransferTest, ResultsRepliesThatAreNoResultsEndWithTheirMessage) {
 // views are as they were.
 TEST_F(TransferTest, RefusedResultsTextsEndTheRunAsAFailure) {
     ScopedCharMode charMode(0);
-    MeetBuilder(doc).Event(7, "High Jump", EventTypeHighJump).Heights({1.80, 1.85}).Jumper("3", "Lee", "Di", "North", {"O"});
+    MeetBuilder(doc)
+        .Event(7, "High Jump", EventTypeHighJump)
+        .Heights({1.80, 1.85})
+        .Jumper("3", "Lee", "Di", "North", {"O"});
     struct Case {
         const char* name;
         int flight;
@@ -647,7 +658,9 @@ TEST_F(TransferTest, ASendTheServerRefusesIsReported) {
     struct Case {
         const char* reply;
         const char* message;  // null: none
-    } cases[] = {{"ROK", nullptr}, {"NOK", "\\Strings\\Alerts\\CheckSumError"}, {"NSR", "\\Strings\\Alerts\\ServerError"},
+    } cases[] = {{"ROK", nullptr},
+                 {"NOK", "\\Strings\\Alerts\\CheckSumError"},
+                 {"NSR", "\\Strings\\Alerts\\ServerError"},
                  {"SRP", "\\Strings\\Alerts\\BadCommand"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reply);

@@ -12,6 +12,24 @@ using testserver::Frame;
 using testserver::Reply;
 using testserver::Server;
 
+// Every frame the server saw, byte for byte as the exchange frames it:
+// hellos, and the requests with their size fields (start-list requests
+// shifted in the one-byte mode).
+void ExpectFramesByteForByte(const Server& server) {
+    const std::string hello("\x01HTS\x02Tarsion Version: 1.96\x03\x04");
+    for (const Frame& f : server.Received()) {
+        SCOPED_TRACE(f.command + " " + ToUtf8(f.body));
+        if (f.command == "HTS") {
+            EXPECT_EQ(f.raw, hello);
+            continue;
+        }
+        testserver::FrameOptions o;
+        o.withSize = true;
+        o.shift = f.command == "SRQ";
+        EXPECT_EQ(f.raw, server.BuildFrame(f.command, f.body, o));
+    }
+}
+
 std::vector<std::string> Bodies(const Server& server, const std::string& command) {
     std::vector<std::string> out;
     for (const Frame& f : server.Received())
@@ -58,8 +76,8 @@ TEST_F(RequestDialogs, TheScheduleIsFetchedListedAndTwoLinesLoadTheirWholeRounds
 
         EXPECT_TRUE(KUi::Click(d, IDC_GET_LOAD_SCHEDULE));
         EXPECT_TRUE(KUi::Enabled(d, IDC_GET_SCHEDULE));
-        EXPECT_EQ(Lines(d), (std::vector<CString>{u"Pole Vault (Women)(12,1,2)", u"Shot Put(14,1,1)",
-                                                  u"Discus(20,2,1)"}));
+        EXPECT_EQ(Lines(d),
+                  (std::vector<CString>{u"Pole Vault (Women)(12,1,2)", u"Shot Put(14,1,1)", u"Discus(20,2,1)"}));
         // Choosing a line puts its numbers in the edits and asks for that
         // flight alone; All again asks for the whole round.
         EXPECT_TRUE(KUi::Select(d, IDC_GET_SCHEDULE, 0));
@@ -76,8 +94,9 @@ TEST_F(RequestDialogs, TheScheduleIsFetchedListedAndTwoLinesLoadTheirWholeRounds
     ASSERT_EQ(transfers.size(), 2u);
     EXPECT_EQ(transfers[0].operation, TransferLoadSchedule);
     EXPECT_EQ(transfers[1], (Transfer{TransferAddEventAllFlights, 12, 1, 1, IDOK}));
-    EXPECT_EQ(Bodies(server, "SRQ"), (std::vector<std::string>{"0,0,0,+", "12,1,2,+", "14,1,1,+", "20,2,1,+",
-                                                               "12,1,1", "12,1,2", "12,1,3"}));
+    EXPECT_EQ(Bodies(server, "SRQ"),
+              (std::vector<std::string>{"0,0,0,+", "12,1,2,+", "14,1,1,+", "20,2,1,+", "12,1,1", "12,1,2", "12,1,3"}));
+    ExpectFramesByteForByte(server);
     ASSERT_EQ(doc.m_events.GetSize(), 1);
     EXPECT_EQ(doc.m_events[0].m_rounds[0].m_flights.GetSize(), 2);
     EXPECT_TRUE(messages.empty());
@@ -86,14 +105,15 @@ TEST_F(RequestDialogs, TheScheduleIsFetchedListedAndTwoLinesLoadTheirWholeRounds
 TEST_F(RequestDialogs, TheEditsAloneAskForOneFlight) {
     CGetEventInfoDlg dlg;
     dlg.m_pDoc = &doc;
-    EXPECT_EQ(RunAsUser(dlg, [&](CDialog& d) {
-                  EXPECT_TRUE(KUi::Type(d, IDC_GET_EVENT_NUMBER, u"14"));
-                  EXPECT_TRUE(KUi::Type(d, IDC_GET_ROUND_NUMBER, u"1"));
-                  EXPECT_TRUE(KUi::Click(d, IDC_GET_ALL));  // cleared: the flight edit opens
-                  EXPECT_EQ(d.GetFocusId(), IDC_GET_FLIGHT_NUMBER);
-                  EXPECT_TRUE(KUi::Type(d, IDC_GET_FLIGHT_NUMBER, u"1x"));  // read as far as it is a number
-                  EXPECT_TRUE(KUi::Click(d, IDOK));
-              }),
+    EXPECT_EQ(RunAsUser(dlg,
+                        [&](CDialog& d) {
+                            EXPECT_TRUE(KUi::Type(d, IDC_GET_EVENT_NUMBER, u"14"));
+                            EXPECT_TRUE(KUi::Type(d, IDC_GET_ROUND_NUMBER, u"1"));
+                            EXPECT_TRUE(KUi::Click(d, IDC_GET_ALL));  // cleared: the flight edit opens
+                            EXPECT_EQ(d.GetFocusId(), IDC_GET_FLIGHT_NUMBER);
+                            EXPECT_TRUE(KUi::Type(d, IDC_GET_FLIGHT_NUMBER, u"1x"));  // read as far as it is a number
+                            EXPECT_TRUE(KUi::Click(d, IDOK));
+                        }),
               IDOK);
     EXPECT_EQ(transfers, (std::vector<Transfer>{{TransferAddEvent, 14, 1, 1, IDOK}}));
     ASSERT_EQ(doc.m_events.GetSize(), 1);
@@ -117,22 +137,96 @@ TEST_F(RequestDialogs, AMissingNumberIsAskedForAndNothingIsSent) {
         messages.clear();
         CGetEventInfoDlg dlg;
         dlg.m_pDoc = &doc;
-        EXPECT_EQ(RunAsUser(dlg, [&](CDialog& d) {
-                      KUi::Type(d, IDC_GET_EVENT_NUMBER, c.event);
-                      KUi::Type(d, IDC_GET_ROUND_NUMBER, c.round);
-                      if (c.flight) {
-                          KUi::Click(d, IDC_GET_ALL);
-                          KUi::Type(d, IDC_GET_FLIGHT_NUMBER, c.flight);
-                      }
-                      EXPECT_TRUE(KUi::Click(d, IDOK));
-                      EXPECT_TRUE(d.IsModalRunning());  // it stays open
-                      EXPECT_TRUE(KUi::Click(d, IDCANCEL));
-                  }),
+        EXPECT_EQ(RunAsUser(dlg,
+                            [&](CDialog& d) {
+                                KUi::Type(d, IDC_GET_EVENT_NUMBER, c.event);
+                                KUi::Type(d, IDC_GET_ROUND_NUMBER, c.round);
+                                if (c.flight) {
+                                    KUi::Click(d, IDC_GET_ALL);
+                                    KUi::Type(d, IDC_GET_FLIGHT_NUMBER, c.flight);
+                                }
+                                EXPECT_TRUE(KUi::Click(d, IDOK));
+                                EXPECT_TRUE(d.IsModalRunning());  // it stays open
+                                EXPECT_TRUE(KUi::Click(d, IDCANCEL));
+                            }),
                   IDCANCEL);
         EXPECT_EQ(messages, std::vector<std::string>{c.message});
     }
     EXPECT_TRUE(transfers.empty());
     EXPECT_TRUE(server.Received().empty());
+}
+
+TEST_F(RequestDialogs, SeveralLinesRunOneTransferEachAndACancelStopsTheRest) {
+    doc.m_schedule.RemoveAll();
+    for (auto [e, r, f, name] : {std::tuple{12, 1, 2, u"Pole Vault (Women)"}, std::tuple{14, 1, 1, u"Shot Put"},
+                                 std::tuple{20, 2, 1, u"Discus"}}) {
+        CEventInfo info;
+        info.m_nEvent = e;
+        info.m_nRound = r;
+        info.m_nFlight = f;
+        info.m_strName = name;
+        doc.m_schedule.Add(info);
+    }
+    struct Case {
+        const char* name;
+        bool cancelSecond;
+        std::vector<Transfer> expected;
+    } cases[] = {
+        {"all three",
+         false,
+         {{TransferAddEvent, 12, 1, 2, IDOK}, {TransferAddEvent, 14, 1, 1, IDOK}, {TransferAddEvent, 20, 2, 1, IDOK}}},
+        {"second cancelled", true, {{TransferAddEvent, 12, 1, 2, IDOK}, {TransferAddEvent, 14, 1, 1, IDCANCEL}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        transfers.clear();
+        doc.m_events.RemoveAll();
+        onTransferTick = [&](CTransferDlg& t) {
+            if (c.cancelSecond && transfers.size() == 2 && t.m_nState == StateHelloReply) {
+                KUi::Click(t, IDCANCEL);  // and Yes
+                return false;
+            }
+            return true;
+        };
+        CGetEventInfoDlg dlg;
+        dlg.m_pDoc = &doc;
+        EXPECT_EQ(RunAsUser(dlg,
+                            [&](CDialog& d) {
+                                ASSERT_EQ(d.GetCount(IDC_GET_SCHEDULE), 3);
+                                EXPECT_TRUE(KUi::Select(d, IDC_GET_SCHEDULE, 0));
+                                EXPECT_TRUE(KUi::Select(d, IDC_GET_SCHEDULE, 2, KMOD_SHIFT));
+                                EXPECT_EQ(d.GetSelItems(IDC_GET_SCHEDULE), (std::vector<int>{0, 1, 2}));
+                                EXPECT_EQ(d.IsDlgButtonChecked(IDC_GET_ALL), 0);  // one flight a line
+                                EXPECT_TRUE(KUi::Click(d, IDOK));
+                            }),
+                  IDOK);
+        EXPECT_EQ(transfers, c.expected);
+    }
+}
+
+// The desktop's list can report a change of selection with no caret line
+// (a Ctrl-click that clears the last selected line): nothing is read then.
+TEST_F(RequestDialogs, ASelectionChangeWithoutACaretLineLeavesTheEditsAsTheyWere) {
+    CGetEventInfoDlg dlg;
+    dlg.m_pDoc = &doc;
+    EXPECT_EQ(RunAsUser(dlg,
+                        [&](CDialog& d) {
+                            EXPECT_TRUE(KUi::Click(d, IDC_GET_LOAD_SCHEDULE));
+                            ASSERT_EQ(d.GetCaretIndex(IDC_GET_SCHEDULE), -1);
+                            d.DispatchCommand(IDC_GET_SCHEDULE, LBN_SELCHANGE, KCommandSource::Control);
+                            EXPECT_EQ(KUi::Text(d, IDC_GET_EVENT_NUMBER), u"");
+                            EXPECT_EQ(d.IsDlgButtonChecked(IDC_GET_ALL), 1);
+                            // A Ctrl-click on a line and again: the line's numbers stay.
+                            EXPECT_TRUE(KUi::Select(d, IDC_GET_SCHEDULE, 1, KMOD_CTRL));
+                            EXPECT_TRUE(KUi::Select(d, IDC_GET_SCHEDULE, 1, KMOD_CTRL));
+                            EXPECT_TRUE(d.GetSelItems(IDC_GET_SCHEDULE).empty());
+                            EXPECT_EQ(KUi::Text(d, IDC_GET_EVENT_NUMBER), u"14");
+                            EXPECT_TRUE(KUi::Click(d, IDOK));  // the edits' flight, no line
+                        }),
+              IDOK);
+    ASSERT_EQ(transfers.size(), 2u);
+    EXPECT_EQ(transfers[1], (Transfer{TransferAddEvent, 14, 1, 1, IDOK}));
+    EXPECT_TRUE(messages.empty()) << messages.front();
 }
 
 TEST(ScheduleLines, NumbersAreReadFromTheLastParenthesis) {
@@ -187,16 +281,18 @@ TEST_F(RequestDialogs, TheResultsOfOneFlightAreAskedForWithTheNumbersOffered) {
     CGetHeatResultsInfoDlg dlg;
     dlg.m_pDoc = &doc;
     dlg.m_nEventNumber = 5;
-    EXPECT_EQ(RunAsUser(dlg, [&](CDialog& d) {
-                  EXPECT_TRUE(KUi::Click(d, IDOK));  // the round is missing
-                  EXPECT_TRUE(KUi::Type(d, IDC_HEAT_ROUND_NUMBER, u"1"));
-                  EXPECT_TRUE(KUi::Type(d, IDC_HEAT_FLIGHT_NUMBER, u"2"));
-                  EXPECT_TRUE(KUi::Click(d, IDOK));
-              }),
+    EXPECT_EQ(RunAsUser(dlg,
+                        [&](CDialog& d) {
+                            EXPECT_TRUE(KUi::Click(d, IDOK));  // the round is missing
+                            EXPECT_TRUE(KUi::Type(d, IDC_HEAT_ROUND_NUMBER, u"1"));
+                            EXPECT_TRUE(KUi::Type(d, IDC_HEAT_FLIGHT_NUMBER, u"2"));
+                            EXPECT_TRUE(KUi::Click(d, IDOK));
+                        }),
               IDOK);
     EXPECT_EQ(messages, std::vector<std::string>{"\\Strings\\Alerts\\EnterRoundNumber"});
     EXPECT_EQ(transfers, (std::vector<Transfer>{{TransferGetHeatResults, 5, 1, 2, IDOK}}));
     EXPECT_EQ(Bodies(server, "RFQ"), std::vector<std::string>{"5,1,2"});
+    ExpectFramesByteForByte(server);
     ASSERT_EQ(doc.m_events.GetSize(), 1);
     EXPECT_EQ(doc.m_events[0].m_rounds[0].m_flights[0].m_athletes[0].m_strID, u"70");
 }
