@@ -386,6 +386,28 @@ TEST_F(EventTreeCommands, AChosenFlightOpensItsAthleteListAndTheTreeFollowsWhatT
     EXPECT_EQ(Selected(), "");
 }
 
+TEST_F(EventTreeCommands, CheckInOfARoundOpensTheCheckInDialogForThatRound) {
+    std::vector<KFlightRef> opened;
+    Start();
+    MeetBuilder(Doc()).Event(101, "Long Jump").NewRound(2).Event(102, "Shot Put", EventTypeShotPut);
+    Refresh();
+    EXPECT_FALSE(Menu(ID_CHECKIN_ROUND));  // nothing selected
+    ASSERT_TRUE(Pick(0, 1));
+    // Without the check-in dialog the stand-in is told.
+    ASSERT_TRUE(KUi::Tool(Frame(), ID_CHECKIN_ROUND));
+    EXPECT_EQ(KSeams::CountStandInCalls("Openers::CheckInRound"), 1);
+    KOpeners::Replace(KWindow::CheckInRound, [&](KOpenRequest& r) {
+        EXPECT_EQ(r.doc, &Doc());
+        EXPECT_EQ(r.parent, &Frame());
+        opened.push_back(r.flight);
+        return IDOK;
+    });
+    ASSERT_TRUE(Menu(ID_CHECKIN_ROUND));
+    EXPECT_EQ(opened, std::vector<KFlightRef>{KFlightRef(0, 1, -1)});
+    ASSERT_TRUE(Pick(1));
+    EXPECT_FALSE(Menu(ID_CHECKIN_ROUND));  // an event is not a round
+}
+
 TEST_F(EventTreeCommands, DeletingAnEventKeepsTheReferencesOfTheEventsAfterIt) {
     Start();
     MeetBuilder b(Doc());

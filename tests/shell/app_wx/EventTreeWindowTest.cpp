@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "platform/WxTestDriver.h"
 #include "resources/EventTreeIds.h"
@@ -35,11 +36,14 @@ TEST(EventTreeWindow, TheMainWindowShowsAMeetOfThreeEventsExpanded) {
     }
 
     bool shot = false, treeShown = false;
+    std::vector<int> toolsOn;
     KRect treeRect;
     KWx::CallAfter([&] {
         KWx::ProcessEvents(400);
         treeShown = KWx::IsControlShown(view, IDC_EVENT_TREE);
         treeRect = KWx::ControlRect(view, IDC_EVENT_TREE);
+        for (int id : {ID_LOAD_EVENT, ID_SEND_ROUND, ID_CHECKIN_ROUND, ID_ADD_FLIGHT, ID_PREFERENCES})
+            if (KWx::IsToolEnabled(frame, id)) toolsOn.push_back(id);
         fs::create_directories(TARSION_SHOT_OUT);
         shot = KWx::SavePng(frame, (fs::path(TARSION_SHOT_OUT) / "event-tree.png").string());
         KWx::CloseBox(frame);
@@ -47,6 +51,8 @@ TEST(EventTreeWindow, TheMainWindowShowsAMeetOfThreeEventsExpanded) {
     theApp.Run();
     EXPECT_TRUE(shot);
     EXPECT_TRUE(treeShown);
+    // Nothing is selected: the tools of a round are off.
+    EXPECT_EQ(toolsOn, (std::vector<int>{ID_LOAD_EVENT, ID_PREFERENCES}));
     // The tree fills the view but for its margins.
     EXPECT_GT(treeRect.Width(), 600);
     EXPECT_GT(treeRect.Height(), 300);
