@@ -183,6 +183,16 @@ HTREEITEM CTarsionView::AddFlightNode(HTREEITEM roundNode, int event, int round,
     return node;
 }
 
+void CTarsionView::RebuildKeeping(int event, int round) {
+    // The nodes after an insert or a removal carry stale indices: the tree
+    // is built again, and the node the command was given is selected again
+    // (as the view's own selection, which leaves the enables as they are).
+    BuildTree();
+    const HTREEITEM node = FindNode(event, round);
+    m_tree.SelectItem(node);
+    if (node && LevelOf(node) == 0) m_hRestoreItem = node;
+}
+
 void CTarsionView::ShowNode(HTREEITEM item) {
     if (item) m_tree.EnsureVisible(item);
 }
@@ -445,7 +455,7 @@ void CTarsionView::OnAddRound() {
     if (index != last) {
         // Rounds after it moved: their stored references and their nodes.
         doc.FixAthleteRefsAfterInsert(event, index, -1);
-        BuildTree();
+        RebuildKeeping(event);
         ShowNode(FindNode(event, index));
         return;
     }
@@ -492,7 +502,7 @@ void CTarsionView::AddFlightTo(HTREEITEM roundNode, int event, int round) {
     if (k != last) {
         // In front of the final or a jump-off: those moved up by one.
         doc.FixAthleteRefsAfterInsert(event, round, k);
-        BuildTree();
+        RebuildKeeping(event, round);
         ShowNode(FindNode(event, round, k));
         return;
     }
@@ -533,7 +543,7 @@ void CTarsionView::AddFinalTo(HTREEITEM roundNode, int event, int round) {
     const int f = rd->AddFlight(FlightCombinedFinal);
     if (f < 0) {
         TooMuchData();
-        if (removed) BuildTree();
+        if (removed) RebuildKeeping(event, round);
         return;
     }
     doc.RelinkEvents();
@@ -561,7 +571,7 @@ void CTarsionView::AddFinalTo(HTREEITEM roundNode, int event, int round) {
             rd->RemoveFlight(f);
             doc.RelinkEvents();
             doc.FixAthleteRefs(event, round, f);
-            if (removed) BuildTree();
+            if (removed) RebuildKeeping(event, round);
             return;
         }
     }
@@ -604,7 +614,7 @@ void CTarsionView::AddFinalTo(HTREEITEM roundNode, int event, int round) {
           u"a new final.",
           MB_ICONINFORMATION);
     if (removed || !insertedLast) {
-        BuildTree();
+        RebuildKeeping(event, round);
         ShowNode(FindNode(event, round, f));
     } else {
         ShowNode(AddFlightNode(roundNode, event, round, f));

@@ -93,6 +93,7 @@ private:
     HTREEITEM AddRoundNode(HTREEITEM eventNode, int event, int round);
     HTREEITEM AddFlightNode(HTREEITEM roundNode, int event, int round, int flight);
     void ShowNode(HTREEITEM item);
+    void RebuildKeeping(int event, int round = -1);
     void SetEnables(bool addEvent, bool addRound, bool addFlight, bool sendRound);
     // The athlete list of a flight, then the tree as the list left the meet.
     void OpenFlight(int event, int round, int flight);

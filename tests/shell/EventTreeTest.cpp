@@ -282,8 +282,9 @@ TEST_F(EventTreeTest, AnOfficialMakesAnEventARoundFlightsAndAFinalByHand) {
     // A flight added now is flight 3, in front of the final, whose stored
     // references move with it.
     const int finalRefBefore = Doc().m_events[0].m_rounds[0].m_flights[2].m_orderList[0];
-    EXPECT_EQ(Selected(), "");  // the tree was built again
-    ASSERT_TRUE(Pick(0, 0));
+    // The tree was built again with the round still selected.
+    EXPECT_EQ(Selected(), "Round 1");
+    EXPECT_EQ(Enables(), "AddFlight SendRound GetResult CheckIn Preferences");
     Then([](CDialog& d) {
         EXPECT_EQ(ToUtf8(KUi::Text(d, IDC_ADD_FLIGHT_LABEL)), "Long Jump:\nRound 1: Add Flight/Final 3");
         KUi::Click(d, IDC_ADD_FLIGHT_FLIGHT);
