@@ -126,7 +126,6 @@ void CAddEventDlg::OnOK() {
             doc.RelinkEvents();
             if (index != last) doc.FixAthleteRefsAfterInsert(e, index, -1);
             m_nNewRound = index;
-            m_nExistingEvent = e;
             EndDialog(IDOK);
             return;
         }
@@ -147,7 +146,6 @@ void CAddEventDlg::OnOK() {
         doc.RelinkEvents();
         if (index != last) doc.FixAthleteRefsAfterInsert(e, round, index);
         m_nNewFlight = index;
-        m_nExistingEvent = e;
         EndDialog(IDOK);
         return;
     }

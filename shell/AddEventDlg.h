@@ -43,8 +43,6 @@ public:
     int m_nNewEvent = -1;  // index of a new event
     int m_nNewRound = -1;  // index of round 1 added to an existing event
     int m_nNewFlight = -1; // index of flight 1 added to round 1 of an existing event
-    // The event m_nNewRound or m_nNewFlight belongs to.
-    int m_nExistingEvent = -1;
 };
 
 class CAddFlightDlg : public CNotFullScreenDialog {

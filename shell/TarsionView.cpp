@@ -423,7 +423,7 @@ void CTarsionView::OnAddEvent() {
 
 void CTarsionView::OnAddRound() {
     const HTREEITEM sel = m_tree.GetSelectedItem();
-    if (!sel) {
+    if (LevelOf(sel) != 0) {
         NoEventSelected();
         return;
     }
@@ -464,7 +464,7 @@ void CTarsionView::OnAddRound() {
 
 void CTarsionView::OnAddFlight() {
     const HTREEITEM sel = m_tree.GetSelectedItem();
-    if (!sel || !m_tree.GetParentItem(sel)) {
+    if (LevelOf(sel) != 1) {
         NoRoundSelected();
         return;
     }
