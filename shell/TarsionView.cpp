@@ -154,7 +154,6 @@ void CTarsionView::OnDraw() { SetItemFont(IDC_EVENT_TREE, theDialogFont); }
 
 void CTarsionView::BuildTree() {
     m_tree.DeleteAllItems();
-    m_hJustSelected = 0;
     SetItemFont(IDC_EVENT_TREE, theDialogFont);
     if (!m_pDoc) return;
     for (int e = 0; e < Doc().m_events.GetSize(); ++e) AddEventNode(e);
@@ -255,7 +254,6 @@ void CTarsionView::OnSelChangedTree(KNotify& notify) {
     }
     notify.result = 0;
     const HTREEITEM item = notify.item;
-    m_hJustSelected = notify.action == TVC_BYMOUSE ? item : 0;
     switch (LevelOf(item)) {
     case 0:
         m_hRestoreItem = item;
@@ -301,18 +299,17 @@ void CTarsionView::OpenFlight(int event, int round, int flight) {
         // The meet changed under a selection of a tree not yet rebuilt.
         BuildTree();
     }
-    m_hJustSelected = 0;
     m_tree.SelectItem(0);
     SetEnables(true, false, false, false);
     m_hRestoreItem = FindNode(event);
 }
 
 void CTarsionView::OnClickTree(KNotify& notify) {
+    // The tree reports a click before the selection moves: the caret item
+    // is the one selected until now.
     notify.result = 0;
     const HTREEITEM caret = m_tree.GetSelectedItem();
-    const HTREEITEM just = m_hJustSelected;
-    m_hJustSelected = 0;
-    if (!caret || caret == just) return;
+    if (!caret) return;
     if (TreeGetHighlight(IDC_EVENT_TREE, caret)) {
         TreeSetHighlight(IDC_EVENT_TREE, caret, false);
         m_bAddEventEnabled = 1;

@@ -100,8 +100,5 @@ private:
     void AddFlightTo(HTREEITEM roundNode, int event, int round);
     void AddFinalTo(HTREEITEM roundNode, int event, int round);
 
-    // The item a selection by the user has just made: the click of the same
-    // press, which the window layer reports after it, leaves it as it is.
-    HTREEITEM m_hJustSelected = 0;
     bool m_bStartTimerFired = false;
 };

@@ -310,10 +310,9 @@ TEST_F(EventTreeCommands, AChosenFlightOpensItsAthleteListAndTheTreeFollowsWhatT
 
     // The list opens once the selection's signal is over, with the flight's
     // indices and its measure system.
-    ASSERT_TRUE(KUi::TreeSelect(View(), IDC_EVENT_TREE, View().FindNode(0, 0, 1), TVC_BYMOUSE));
+    ASSERT_TRUE(KUi::TreeClickItem(View(), IDC_EVENT_TREE, View().FindNode(0, 0, 1)));
     EXPECT_TRUE(opened.empty());
     EXPECT_EQ(KUi::PendingCalls(), 1);
-    KUi::TreeClick(View(), IDC_EVENT_TREE);
     KUi::Pump();
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].flight, KFlightRef(0, 0, 1));

@@ -118,19 +118,17 @@ protected:
         return on;
     }
 
-    // The user picks a node with the mouse (the press's click follows) and
-    // what the selection put off runs.
+    // The user clicks a node (the tree reports the click, then selects it)
+    // and what the selection put off runs.
     bool Pick(int event, int round = -1, int flight = -1) {
         const HTREEITEM h = View().FindNode(event, round, flight);
-        if (!h) return false;
-        if (!KUi::TreeSelect(View(), IDC_EVENT_TREE, h, TVC_BYMOUSE)) return false;
-        KUi::TreeClick(View(), IDC_EVENT_TREE);
+        if (!h || !KUi::TreeClickItem(View(), IDC_EVENT_TREE, h)) return false;
         KUi::Pump();
         return true;
     }
     // A click on the item that is already selected.
     void ClickAgain() {
-        KUi::TreeClick(View(), IDC_EVENT_TREE);
+        KUi::TreeClickItem(View(), IDC_EVENT_TREE, View().TreeGetSelectedItem(IDC_EVENT_TREE));
         KUi::Pump();
     }
     std::string Selected() {
