@@ -7,6 +7,7 @@
 #include "model/TarsionDoc.h"
 #include "platform/Texts.h"
 #include "resources/EventTreeIds.h"
+#include "resources/Pictures.h"
 #include "resources/ShellIds.h"
 
 namespace {
@@ -74,7 +75,7 @@ void CAddEventDlg::DoDataExchange(CDataExchange& dx) { CDialog::DoDataExchange(d
 bool CAddEventDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     ApplyTexts(*this);
-    SetSmallIcon(IDR_MAINFRAME);
+    SetSmallIcon(PIC_PROGRAM);
     m_listEvents.ResetContent();
     for (const EventTypeEntry& t : EventTypes) m_listEvents.AddString(LoadText(t.key, t.fallback));
     m_listEvents.SetCurSel(-1);
@@ -179,7 +180,7 @@ CAddFlightDlg::CAddFlightDlg(CDialog* parent) : CNotFullScreenDialog(IDD_ADD_FLI
 bool CAddFlightDlg::OnInitDialog() {
     CNotFullScreenDialog::OnInitDialog();
     ApplyTexts(*this);
-    SetSmallIcon(IDR_MAINFRAME);
+    SetSmallIcon(PIC_PROGRAM);
     const CTSEvent& event = m_pDoc->m_events[m_nEvent];
     const CTSRound& round = event.m_rounds[m_nRound];
     SetDlgItemText(IDC_ADD_FLIGHT_LABEL,

@@ -6,6 +6,7 @@
 
 #include "foundation/Format.h"
 #include "model/Ranking.h"
+#include "resources/Pictures.h"
 #include "shell/AddEventDlg.h"
 #include "tests/shell/EventTreeFixture.h"
 #include "tests/support/Files.h"
@@ -116,6 +117,7 @@ TEST_F(EventTreeTest, AnOfficialMakesAnEventARoundFlightsAndAFinalByHand) {
     // Add Event: the checks keep the dialog open, each with its message.
     Then([&](CDialog& d) {
         EXPECT_EQ(ToUtf8(d.GetWindowText()), "Create New Event");
+        EXPECT_EQ(d.GetSmallIcon(), PIC_PROGRAM);
         EXPECT_EQ(ToUtf8(KUi::Text(d, IDC_ADD_EVENT_TYPE_LABEL)), "Select Event:");
         EXPECT_EQ(ToUtf8(KUi::Text(d, IDC_ADD_EVENT_NUMBER_LABEL)), "Event #:");
         EXPECT_EQ(ToUtf8(KUi::Text(d, IDC_ADD_EVENT_NAME_LABEL)), "Event Name:");
@@ -169,6 +171,7 @@ TEST_F(EventTreeTest, AnOfficialMakesAnEventARoundFlightsAndAFinalByHand) {
     EXPECT_EQ(Enables(), "AddFlight SendRound GetResult CheckIn Preferences");
     Then([](CDialog& d) {
         EXPECT_EQ(ToUtf8(d.GetWindowText()), "Add Flight/Final");
+        EXPECT_EQ(d.GetSmallIcon(), PIC_PROGRAM);
         EXPECT_EQ(ToUtf8(KUi::Text(d, IDC_ADD_FLIGHT_LABEL)), "Long Jump:\nRound 1: Add Flight/Final 2");
         EXPECT_EQ(ToUtf8(KUi::Text(d, IDC_ADD_FLIGHT_FLIGHT)), "Add Flight");
         EXPECT_EQ(ToUtf8(KUi::Text(d, IDC_ADD_FLIGHT_FINAL)), "Add Final");
