@@ -8,7 +8,6 @@
 #include "platform/Texts.h"
 #include "resources/EventTreeIds.h"
 #include "resources/Pictures.h"
-#include "resources/ShellIds.h"
 
 namespace {
 
