@@ -268,8 +268,11 @@ void CTarsionView::OnSelChangedTree(KNotify& notify) {
         const HTREEITEM eventNode = m_tree.GetParentItem(roundNode);
         const int event = Data(eventNode), round = Data(roundNode), flight = Data(item);
         // The list is a modal window: it opens once the toolkit's selection
-        // signal is over.
-        DeferCall([this, event, round, flight] { OpenFlight(event, round, flight); });
+        // signal is over; of selections quicker than that, the last one.
+        const int serial = ++m_nOpenSerial;
+        DeferCall([this, serial, event, round, flight] {
+            if (serial == m_nOpenSerial) OpenFlight(event, round, flight);
+        });
         break;
     }
     default:

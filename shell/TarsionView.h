@@ -101,4 +101,5 @@ private:
     void AddFinalTo(HTREEITEM roundNode, int event, int round);
 
     bool m_bStartTimerFired = false;
+    int m_nOpenSerial = 0;  // the flight selection whose list is to open
 };

@@ -377,6 +377,14 @@ TEST_F(EventTreeCommands, AChosenFlightOpensItsAthleteListAndTheTreeFollowsWhatT
     ASSERT_EQ(opened.size(), count + 1);
     EXPECT_EQ(opened.back().flight, KFlightRef(1, 0, 0));
 
+    // Two flights passed by before the list could open: only the last one opens.
+    const size_t before = opened.size();
+    KUi::TreeSelect(View(), IDC_EVENT_TREE, View().FindNode(0, 0, 0), TVC_BYKEYBOARD);
+    KUi::TreeSelect(View(), IDC_EVENT_TREE, View().FindNode(0, 1, 0), TVC_BYKEYBOARD);
+    KUi::Pump();
+    ASSERT_EQ(opened.size(), before + 1);
+    EXPECT_EQ(opened.back().flight, KFlightRef(0, 1, 0));
+
     // Without an athlete list the stand-in is told and nothing changes.
     KOpeners::Replace(KWindow::AthleteList, nullptr);
     KSeams::ClearStandInCalls();
