@@ -19,18 +19,18 @@ const bool registered = [] {
              {
                  {KCtlKind::Tree, IDC_EVENT_TREE, nullptr, 4, 4, 392, 252, KS_BORDER | KS_TABSTOP},
              }},
-            {IDD_ADD_EVENT, u"Create New Event", 262, 132, KDS_CAPTION,
+            {IDD_ADD_EVENT, u"Create New Event", 262, 154, KDS_CAPTION,
              {
                  {KCtlKind::Static, IDC_ADD_EVENT_TYPE_LABEL, u"Select Event:", 7, 7, 110, 8},
-                 {KCtlKind::ListBox, IDC_ADD_EVENT_TYPE, nullptr, 7, 18, 110, 106,
+                 {KCtlKind::ListBox, IDC_ADD_EVENT_TYPE, nullptr, 7, 18, 110, 129,
                   KS_BORDER | KS_VSCROLL | KS_TABSTOP},
                  {KCtlKind::Static, IDC_ADD_EVENT_NUMBER_LABEL, u"Event #:", 125, 7, 130, 8},
                  {KCtlKind::Edit, IDC_ADD_EVENT_NUMBER, u"", 125, 18, 60, 13, KS_BORDER | KS_TABSTOP},
                  {KCtlKind::Static, IDC_ADD_EVENT_NAME_LABEL, u"Event Name:", 125, 37, 130, 8},
                  {KCtlKind::Edit, IDC_ADD_EVENT_NAME, u"", 125, 48, 130, 13, KS_BORDER | KS_TABSTOP},
                  {KCtlKind::Static, IDC_ADD_EVENT_HELP, u"", 125, 68, 130, 32, KS_NOPREFIX},
-                 {KCtlKind::Button, kIdOk, u"OK", 140, 110, 55, 14, KS_DEFAULT | KS_TABSTOP | KS_GROUP},
-                 {KCtlKind::Button, kIdCancel, u"Cancel", 200, 110, 55, 14, KS_TABSTOP},
+                 {KCtlKind::Button, kIdOk, u"OK", 140, 133, 55, 14, KS_DEFAULT | KS_TABSTOP | KS_GROUP},
+                 {KCtlKind::Button, kIdCancel, u"Cancel", 200, 133, 55, 14, KS_TABSTOP},
              }},
             {IDD_ADD_FLIGHT, u"Add Flight/Final", 190, 66, KDS_CAPTION,
              {
