@@ -1,9 +1,8 @@
-// Run under a display, e.g.
-//   xvfb-run -a env GDK_BACKEND=x11 NO_AT_BRIDGE=1 build/bin/bench_event_tree
-// The program's main window with a meet of 40 events x 3 rounds x 4
-// flights: the median time to fill the event tree and show it, and to build
-// it again after a start list has been received (what the transfer window
-// asks for at the end of a load). Also the headless time of the fill alone.
+// Part of the screens benchmark: the program's main window with a meet of
+// 40 events x 3 rounds x 4 flights, the median time to fill the event tree
+// and show it, and to build it again after a start list has been received
+// (what the transfer window asks for at the end of a load). Also the
+// headless time of the fill alone.
 #include <stdlib.h>
 
 #include <algorithm>
@@ -17,6 +16,7 @@
 #include "foundation/Format.h"
 #include "model/AppServices.h"
 #include "platform/Backend.h"
+#include "bench/screens/EventTree.h"
 #include "platform/WxBackend.h"
 #include "resources/EventTreeIds.h"
 #include "shell/MainFrame.h"
@@ -44,7 +44,7 @@ CString StartList(int event) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+bool BenchEventTree() {
     const fs::path root = fs::temp_directory_path() / ("tarsion-bench-tree-" + std::to_string(getpid()));
     for (const char* sub : {"program", "docs", "settings", "run", "home"}) fs::create_directories(root / sub);
     setenv("TARSION_PROGRAM_DIR", (root / "program").c_str(), 1);
@@ -55,14 +55,9 @@ int main(int argc, char** argv) {
     setenv("HOME", (root / "home").c_str(), 1);
     setenv("TARSION_SPLASH_MS", "0", 1);
 
-    std::string why;
-    if (!KWx::Start(argc, argv, &why)) {
-        std::fprintf(stderr, "bench_event_tree needs a display: %s\n", why.c_str());
-        return 1;
-    }
     if (!theApp.InitInstance({})) {
         std::fprintf(stderr, "the program did not start\n");
-        return 1;
+        return false;
     }
     CMainFrame& frame = *theApp.m_pMainWnd;
     CTarsionDoc& doc = *theApp.m_pDocument;
@@ -108,16 +103,15 @@ int main(int argc, char** argv) {
     SetBackend(wx);
 
     theApp.ExitInstance();
-    KWx::Stop();
     fs::remove_all(root);
 
-    std::printf("event tree of %d events x %d rounds x %d flights (%d nodes), median of %d runs\n", Events, Rounds,
-                Flights, nodes, kRuns);
+    // The meet: Events x Rounds x Flights, the median of kRuns runs.
+    std::printf("tree_nodes: %d nodes\n", nodes);
     std::printf("tree_fill_and_show: %.2f ms\n", Median(shown));
     std::printf("tree_rebuild_after_start_list: %.2f ms\n", Median(rebuilt));
     if (!headless.empty()) std::printf("tree_fill_headless: %.3f ms\n", Median(headless));
     // Against the goal of 50 ms each (below 1 meets it).
     std::printf("tree_fill_and_show_of_goal: %.2f x\n", Median(shown) / 50.0);
     std::printf("tree_rebuild_after_start_list_of_goal: %.2f x\n", Median(rebuilt) / 50.0);
-    return 0;
+    return true;
 }
