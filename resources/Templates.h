@@ -181,4 +181,5 @@ const KTextTable* FindTexts(int window);
 // walk every window).
 std::vector<int> DialogIds();
 std::vector<int> TextTableIds();
+std::vector<int> IconIds();        // every id with a file, ascending
 }  // namespace KTemplates

@@ -140,22 +140,13 @@ void RegisterMainFrameTemplates() {
     if (!KTemplates::FindToolbar(IDR_MAINFRAME)) {
         tables.toolbars.push_back(KToolbarTemplate{IDR_MAINFRAME,
                                                    64,
-                                                   {{ID_LOAD_EVENT, ID_LOAD_EVENT},
-                                                    {ID_SEND_ROUND, ID_SEND_ROUND},
+                                                   {{ID_LOAD_EVENT, PIC_TOOL_LOAD_EVENT},
+                                                    {ID_SEND_ROUND, PIC_TOOL_SEND_ROUND},
                                                     {0, 0},
-                                                    {ID_CHECKIN_ROUND, ID_CHECKIN_ROUND},
-                                                    {ID_ADD_FLIGHT, ID_ADD_FLIGHT},
+                                                    {ID_CHECKIN_ROUND, PIC_TOOL_CHECKIN_ROUND},
+                                                    {ID_ADD_FLIGHT, PIC_TOOL_ADD_FLIGHT},
                                                     {0, 0},
-                                                    {ID_PREFERENCES, ID_PREFERENCES}}});
-    }
-    // The toolbar's pictures (64 x 64), one for each tool, under the tool's id.
-    const KIconTemplate toolIcons[] = {
-        {ID_LOAD_EVENT, "tool-load-event.png"},       {ID_SEND_ROUND, "tool-send-round.png"},
-        {ID_CHECKIN_ROUND, "tool-checkin-round.png"}, {ID_ADD_FLIGHT, "tool-add-flight.png"},
-        {ID_PREFERENCES, "tool-preferences.png"},
-    };
-    for (const KIconTemplate& icon : toolIcons) {
-        if (!KTemplates::FindIconFile(icon.id)) tables.icons.push_back(icon);
+                                                    {ID_PREFERENCES, PIC_TOOL_PREFERENCES}}});
     }
     if (!KTemplates::FindAccelerators(IDR_MAINFRAME)) {
         tables.accelerators.push_back(KAccelTemplate{IDR_MAINFRAME,
@@ -187,7 +178,7 @@ bool CMainFrame::LoadFrame() {
     // The caption is the program's own (start-up sets it); no document
     // name is ever added to it.
     SetClientSize(DefaultWidth, DefaultHeight);
-    SetSmallIcon(IDR_MAINFRAME);
+    SetSmallIcon(PIC_PROGRAM);
     if (!LoadMenu(IDR_MAINFRAME)) return false;
     LoadAccelerators(IDR_MAINFRAME);
     if (!CreateToolbar(IDR_MAINFRAME)) return false;
