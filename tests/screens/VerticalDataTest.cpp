@@ -453,6 +453,34 @@ TEST_F(VerticalAlive, TakingBackTheThirdMissOrAQualifyingMakeRestoresTheAthlete)
     EXPECT_EQ(At(0).m_nStatus, StatusAlive);
 }
 
+// A make at the qualifying height ends the athlete's competition: when the
+// list moves the group on, the qualified athlete leaves it and is never
+// called again.
+TEST_F(VerticalAlive, AQualifiedMemberLeavesTheGroupForGood) {
+    Group(5);
+    Flight().m_bQualifyingMark = 1;
+    Flight().m_qualifyingMark.m_dMark = 1.80;
+    ASSERT_EQ(Up(), 0);
+    Open(0, [&](CVerticalDataDlg& d) {
+        Press(d, IDC_VERTICAL_MAKE);
+        Close(d);
+    });
+    EXPECT_EQ(At(0).m_nStatus, StatusQualified);
+    ListRefresh(0);
+    EXPECT_EQ(At(0).m_nStatus, StatusQualified);
+    EXPECT_NE(Up(), 0);
+    for (int turn = 0; turn < 12 && Up() >= 0; ++turn) {
+        const int up = Up();
+        ASSERT_NE(up, 0);
+        Open(up, [&](CVerticalDataDlg& d) {
+            Press(d, IDC_VERTICAL_MISS);
+            Close(d);
+        });
+        ListRefresh(up);
+    }
+    EXPECT_EQ(Marks(0), (std::vector<std::string>{"O"}));
+}
+
 TEST_F(VerticalAlive, GroupsEndWhenFewAreLeft) {
     struct Case {
         int rulebook;
