@@ -6,6 +6,8 @@
 #include <filesystem>
 
 #include "foundation/Clock.h"
+#include "resources/SmallWindowIds.h"
+#include "screens/DistanceSelectorDlg.h"
 #include "shell/WaitDlg.h"
 #include "links/Plugins.h"
 #include "resources/EntryToolsIds.h"
@@ -556,6 +558,59 @@ TEST_F(VerticalData, NextUpQueuesTheNextAthlete) {
     EXPECT_EQ(doc.m_bSendResultsPending, 1);
     EXPECT_EQ(doc.m_bLoadResultsPending, 1);
     HideWaitWindow();
+}
+
+}  // namespace
+
+namespace {
+
+// The screen's other commands: the pole vaulter's depth through the
+// distance picker, the athlete editor, the scoreboards' feed after an
+// entry, and the clock's reset dialog.
+TEST_F(VerticalData, DepthEditorScoreboardsAndClockCommands) {
+    Meet(EventTypePoleVault, {4.00, 4.20}).Jumper("3", "Lee", "Di", "North", {});
+    At(0).m_dDepth = 0.45;
+    KSeams::ClearStandInCalls();
+    Open(0, [&](CVerticalDataDlg& d) {
+        EXPECT_EQ(ToUtf8(KUi::Text(d, IDC_VERTICAL_DEPTH)), "Depth: 0.45");
+        ThenAsUser([&](CDialog& p) {
+            EXPECT_EQ(p.GetTemplateId(), int(IDD_DISTANCE_SELECTOR));
+            EXPECT_EQ(static_cast<CDistanceSelectorDlg&>(p).m_nPurpose, 8);
+            KUi::Click(p, IDOK);
+        });
+        Press(d, IDC_VERTICAL_DEPTH);
+        EXPECT_EQ(ToUtf8(KUi::Text(d, IDC_VERTICAL_DEPTH)), "Depth: 0.45");
+
+        ThenAsUser([&](CDialog& p) {
+            EXPECT_EQ(p.GetTemplateId(), int(IDD_ADD_EDIT_ATHLETE));
+            KUi::Type(p, IDC_ATHLETE_LAST_NAME, u"Leigh");
+            KUi::Click(p, IDOK);
+        });
+        EXPECT_TRUE(KUi::Menu(d, ID_EDIT_ATHLETE));
+        EXPECT_EQ(ToUtf8(d.GetWindowText()), "Pole Vault - Leigh,Di");
+
+        const int sent = KSeams::CountStandInCalls("DeviceServices::SendMarksToScoreboards");
+        Press(d, IDC_VERTICAL_MAKE);
+        EXPECT_EQ(KSeams::CountStandInCalls("DeviceServices::SendMarksToScoreboards"), sent + 1);
+
+        ThenAsUser([&](CDialog& p) {
+            EXPECT_EQ(p.GetTemplateId(), int(IDD_RESET_ATHLETE_TIMER));
+            KUi::Click(p, IDCANCEL);
+        });
+        EXPECT_TRUE(KUi::Menu(d, ID_RESET_ATHLETE_TIMER));
+        Close(d);
+    });
+    EXPECT_EQ(ToUtf8(At(0).m_strLastName), "Leigh");
+    EXPECT_EQ(Marks(0), (std::vector<std::string>{"O"}));
+
+    // A view-only opening keeps the depth as it is.
+    Open(
+        0,
+        [&](CVerticalDataDlg& d) {
+            Press(d, IDC_VERTICAL_DEPTH);  // nothing opens
+            Close(d);
+        },
+        0);
 }
 
 }  // namespace
