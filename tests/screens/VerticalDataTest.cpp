@@ -614,3 +614,29 @@ TEST_F(VerticalData, DepthEditorScoreboardsAndClockCommands) {
 }
 
 }  // namespace
+
+namespace {
+
+// After Convert, a metric height the conversion chart does not hold (the
+// chart starts at 1.00) is computed and drawn red and bold; the chart's
+// own heights stay black.
+TEST_F(VerticalData, ComputedEnglishHeightsAreDrawnRedAndBold) {
+    Meet(EventTypeHighJump, {0.95, 1.00}).Jumper("3", "Lee", "Di", "", {"O"});
+    Open(0, [&](CVerticalDataDlg& d) {
+        auto look = [&](int row) {
+            return std::pair<KColor, int>{d.m_grid.GetItemFgColour(row, 0), d.m_grid.GetItemFont(row, 0).weight};
+        };
+        const std::pair<KColor, int> plain{RGB(0, 0, 0), int(FW_NORMAL)}, computed{RGB(255, 0, 0), int(FW_BOLD)};
+        EXPECT_EQ(look(1), plain);
+        EXPECT_EQ(look(2), plain);
+        EXPECT_TRUE(KUi::Tool(d, ID_CONVERT_MARK));
+        EXPECT_EQ(look(1), computed);
+        EXPECT_EQ(look(2), plain);
+        EXPECT_TRUE(KUi::Tool(d, ID_CONVERT_MARK));
+        EXPECT_EQ(look(1), plain);
+        EXPECT_EQ(Rows(d), (std::vector<std::string>{"0.95|O||", "1.00|||"}));
+        Close(d);
+    });
+}
+
+}  // namespace
