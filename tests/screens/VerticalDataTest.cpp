@@ -640,3 +640,25 @@ TEST_F(VerticalData, ComputedEnglishHeightsAreDrawnRedAndBold) {
 }
 
 }  // namespace
+
+namespace {
+
+// Accelerators whose menu item is off send nothing: Alt+R is the laser's
+// (the Clear button's id), and without the scoreboard plug-in Alt+I and
+// Alt+M reach no scoreboard.
+TEST_F(VerticalData, AcceleratorsOfDisabledItemsDoNothing) {
+    Meet().Jumper("3", "Lee", "Di", "", {"O", "X"});
+    KSeams::ClearStandInCalls();
+    Open(0, [&](CVerticalDataDlg& d) {
+        Cell(d, 2, 1);
+        for (int key : {'R', 'T', 'W', 'V', 'I', 'M'}) KUi::Key(d, key, KMOD_ALT);
+        EXPECT_EQ(Rows(d), (std::vector<std::string>{"1.80|O||", "1.85|X||"}));
+        Close(d);
+    });
+    EXPECT_EQ(Marks(0), (std::vector<std::string>{"O", "X"}));
+    EXPECT_EQ(KSeams::CountStandInCalls("Scoreboards::RequestInitialize"), 0);
+    EXPECT_EQ(KSeams::CountStandInCalls("Scoreboards::RequestSendMessage"), 0);
+    EXPECT_TRUE(m_messages.empty());
+}
+
+}  // namespace
