@@ -10,11 +10,8 @@
 #include "foundation/Format.h"
 #include "foundation/KError.h"
 #include "platform/Backend.h"
-<<<<<<< HEAD
-#include "platform/Texts.h"
-=======
 #include "platform/Icons.h"
->>>>>>> ground-platform
+#include "platform/Texts.h"
 
 namespace {
 

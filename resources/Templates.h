@@ -176,13 +176,10 @@ const KMenuTemplate* FindMenu(int id);
 const KToolbarTemplate* FindToolbar(int id);
 const KAccelTemplate* FindAccelerators(int id);
 const char* FindIconFile(int id);  // null when the id has no file
-<<<<<<< HEAD
 const KTextTable* FindTexts(int window);
 // Every registered id of a kind, in ascending order (for the tests that
 // walk every window).
 std::vector<int> DialogIds();
 std::vector<int> TextTableIds();
-=======
 std::vector<int> IconIds();        // every id with a file, ascending
->>>>>>> ground-platform
 }  // namespace KTemplates
