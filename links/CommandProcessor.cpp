@@ -315,6 +315,8 @@ void CCommandProcessor::Unlink() {
     if (m_pSocket && m_pSocket->m_pProcessor == this) m_pSocket->SetCommandProcessor(nullptr);
     m_pSocket = nullptr;
     m_pTransferDlg = nullptr;
+    m_bParseStartLists = true;
+    m_bParseResults = true;
     if (m_nLinkMode == 1) m_nLinkMode = 0;
 }
 
@@ -346,6 +348,7 @@ void CCommandProcessor::ProcessMessage(const CString& command, const CString& me
             return;
         }
         const bool startList = command == u"SRP";
+        if (!(startList ? m_bParseStartLists : m_bParseResults)) return;
         if (m_pTransferDlg) {
             m_pTransferDlg->SetStatusText(startList ? LanguageText(u"\\Strings\\Info\\ParseStartList", u"Parsing Start List...")
                                                     : LanguageText(u"\\Strings\\Info\\ParseResults", u"Parsing Results..."));

@@ -125,6 +125,11 @@ public:
     int m_nResultFlight = -1;
     int m_nLinkMode = 0;
     KExchangeProgress* m_pTransferDlg = nullptr;
+    // Which replies go on to the document's parsers. A transfer window
+    // opens only the kind it awaits, so that a reply of another kind is
+    // reported without changing the meet; Unlink opens both again.
+    bool m_bParseStartLists = true;
+    bool m_bParseResults = true;
 };
 
 // The program's one processor, null until the first database step.

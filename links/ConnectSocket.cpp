@@ -130,6 +130,7 @@ bool CConnectSocket::Connect(const CString& address, int port) {
     if (r == 0) {
         m_bConnected = 1;
         m_bConnecting = false;
+        m_nLastError = 0;
         return true;
     }
     m_nLastError = errno;
@@ -169,7 +170,8 @@ int CConnectSocket::Poll() {
         m_bConnecting = false;
         ++notifications;
         ++m_nNotifying;
-        if (error != 0) m_nLastError = error;
+        // The outcome replaces the in-progress code: 0 once connected.
+        m_nLastError = error;
         OnConnect(error);
         --m_nNotifying;
         if (error != 0) {

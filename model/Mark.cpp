@@ -24,6 +24,10 @@ double CutTo(double value, double scale, double tolerance) {
 
 }  // namespace
 
+bool IsUsableMarkValue(double value) { return std::isfinite(value) && std::fabs(value) <= MarkValueLimit; }
+
+bool IsUsableWindValue(double value) { return std::isfinite(value) && std::fabs(value) <= WindValueLimit; }
+
 void CMark::Reset() {
     m_nAttempts[0] = m_nAttempts[1] = m_nAttempts[2] = AttemptNone;
     m_dMark = MarkEmpty;
@@ -156,11 +160,15 @@ bool IsPlainNumber(std::u16string_view text) {
 
 }  // namespace
 
+// A text that gives no number, or a number beyond any field, leaves the
+// mark as it was (an English text without a number gives 0); such a text
+// is no mark.
 bool CMark::ParseText(std::u16string_view text, int system) {
     if (system != MeasureEnglish) {
         double v = 0.0;
-        if (ReadDouble(text, &v)) m_dMark = v;
-        return IsPlainNumber(text);
+        const bool read = ReadDouble(text, &v);
+        if (read && IsUsableMarkValue(v)) m_dMark = v;
+        return IsPlainNumber(text) && IsUsableMarkValue(v);
     }
     size_t sep = text.find(u'-');
     if (sep == CString::npos) sep = text.find(u'\'');
@@ -184,8 +192,9 @@ bool CMark::ParseText(std::u16string_view text, int system) {
     double frac = inches - whole;
     const int64_t hundredths = WholePart(frac * 100.0);
     if (hundredths != 25 && hundredths != 50 && hundredths != 75) frac = 0.0;
-    m_dMark = feet * 12.0 + whole + frac;
-    return isMark;
+    const double value = feet * 12.0 + whole + frac;
+    if (IsUsableMarkValue(value)) m_dMark = value;
+    return isMark && IsUsableMarkValue(value);
 }
 
 void CMark::ParseWindText(std::u16string_view text) {
@@ -197,6 +206,7 @@ void CMark::ParseWindText(std::u16string_view text) {
     const size_t minus = text.find(u'-');
     double v = 0.0;
     if (!ReadDouble(minus == CString::npos ? text : text.substr(minus + 1), &v)) return;
+    if (!IsUsableWindValue(v)) return;  // no reading
     m_dWind = minus == CString::npos ? v : -v;
 }
 

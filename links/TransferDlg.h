@@ -1,0 +1,168 @@
+// The transfer window: the small modal window in which every conversation
+// with the results server runs. Its caller sets one operation and its
+// target, runs it modally and reads IDOK (after the report of the run) or
+// IDCANCEL (the user cancelled). A timer steps the run one state per tick;
+// the socket has no window of its own and is polled from that step, so
+// replies, and the parsers they feed, run inside a tick.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <string_view>
+
+#include "model/Event.h"
+#include "model/TarsionDoc.h"
+#include "platform/Dialog.h"
+
+class CCommandProcessor;
+class CConnectSocket;
+
+// What a transfer window does (one value per run).
+enum TransferOperation : int {
+    TransferNone = 0,
+    TransferAddEvent = 1,            // the start list of one flight
+    TransferAddEventAllFlights = 2,  // flights 1, 2, 3 ... of a round until the server has no more
+    TransferLoadSchedule = 4,        // the schedule, one entry per request
+    TransferSendFlight = 8,          // the results of one flight
+    TransferSendAllFlights = 16,     // the results of every ordinary flight of a round
+    TransferLaserMark = 32,
+    TransferControlPoints = 64,
+    TransferWind = 128,
+    TransferGetHeatResults = 512,  // the results of one flight from the server
+    TransferLoadResults = 1024,    // the results of the flight after a given one
+};
+
+// The error a run reports at its end (0: none).
+enum TransferError : int {
+    TransferErrorNone = 0,
+    TransferErrorCreateSocket = 1,
+    TransferErrorSocket = 2,  // with the socket error number kept where the link failed
+    TransferErrorTooManyConnects = 4,
+    TransferErrorEventNotFound = 5,
+    TransferErrorChecksum = 7,
+    TransferErrorServerSave = 8,
+    TransferErrorBadCommand = 9,
+    TransferErrorResultsNotFound = 13,
+    TransferErrorResultsCantOverwrite = 14,
+    // The document refused a reply's text (the parser told the user why).
+    TransferErrorRefused = 15,
+    // Laser and wind readings are not available in this build.
+    TransferErrorDeviceNotAvailable = 16,
+};
+
+// The states of a database run.
+enum TransferState : int {
+    StateConnect = 1,
+    StateWaitConnection = 2,
+    StateHello = 3,
+    StateHelloReply = 4,
+    StateStartListRequest = 5,
+    StateStartListReply = 6,
+    StateSendResults = 7,
+    StateResultsRequest = 8,
+    StateResultsReply = 9,
+    StateResultsSent = 10,
+    StateReport = 30,
+};
+
+// The socket error number a run reports when the server does not accept
+// the connection within the time allowed.
+constexpr int TransferConnectTimedOut = 10060;
+// Seconds a connection may take.
+constexpr int TransferConnectSeconds = 3;
+// The pause between the flights of a send-all run (ms).
+constexpr int TransferFlightPauseMs = 500;
+// A schedule run stops asking after this many entries.
+constexpr int MaxScheduleEntries = 10000;
+
+// The text shown for a socket error number (the 100xx numbers).
+CString TransferSocketErrorText(int code);
+// Whether an operation talks to the results server.
+bool IsDatabaseOperation(int operation);
+
+class CTransferDlg : public CDialog, public KExchangeProgress {
+public:
+    explicit CTransferDlg(CDialog* parent = nullptr);
+    ~CTransferDlg() override;
+
+    void SetRequest(int eventNumber, int roundNumber, int flightNumber, int64_t time);
+
+    bool OnInitDialog() override;
+    void OnCancel() override;
+    void OnTimer(int timerId) override;
+
+    // KExchangeProgress: the status line, the bar with its percentage, and
+    // whether the user confirmed Cancel (the parsers stop then).
+    void SetStatusText(const CString& text) override;
+    void SetProgress(int percent) override;
+    bool IsCancelled() const override { return m_bCancelled; }
+
+    // Stops the timer and releases the link: the processor is unlinked and
+    // the document's socket deleted (once no notification of it runs).
+    void StopTransfer();
+    // Whether the server named in the hello reply can load all results.
+    bool CheckServerVersion();
+    // Builds the results of the selected flight and sends them; true when a
+    // reply is to be awaited.
+    bool SendResultsMessage(CCommandProcessor* pProcessor);
+    // The text of the error a run ended with (empty without one).
+    CString GetErrorText() const;
+
+    CTarsionDoc* m_pDoc = nullptr;
+    int m_nEvent = -1, m_nRound = -1, m_nFlight = -1, m_nAthlete = -1;
+    int m_nAttempt = -1;
+    int m_nTimerInterval = 50;
+    int64_t m_tStart = 0, m_tNow = 0;  // monotonic milliseconds (the connect time-out)
+    int m_nOperation = TransferNone;
+    CString m_strServerText;
+    int m_nResultFlight = -1;
+    bool m_bWindAfterMark = false;
+    CEventInfo m_Request;
+    CTSEvent* m_pEvent = nullptr;
+    CTSRound* m_pRound = nullptr;
+    CTSFlight* m_pFlight = nullptr;
+    CAthlete* m_pAthlete = nullptr;
+    int m_nProgress = 0;
+    int m_nState = 0;
+    int m_nError = TransferErrorNone;
+    bool m_bCancelled = false;
+    bool m_bReporting = false;
+    bool m_bSuccess = false;
+    int m_nTimerId = 0;
+    // The socket error number of error 2, kept where the link failed.
+    int m_nSocketError = 0;
+
+    // What the run cost: the ticks that ran a step, and the longest time one
+    // step worked (microseconds).
+    int m_nTicks = 0;
+    int64_t m_nLongestStepUs = 0;
+
+private:
+    void StepDatabaseTransfer();
+    void RunState();
+    void Report();
+    void StartTimer();
+    void LinkProcessor();
+    // The replies the processor hands on to the parsers until the next request.
+    void Await(bool startLists, bool results);
+    // Polls the socket; false (with the run ended) when the link failed.
+    bool PollLink();
+    // The reply a state waits for: empty while none has come (or once the
+    // link failed); a reply of another kind ends the run with error 9.
+    CString TakeReply(std::initializer_list<std::u16string_view> kinds);
+    // "event,round,flight" of the request, with ",+" when asked.
+    CString RequestBody(bool withPlus) const;
+    // Sends a request with a size field and goes on to nextState.
+    void SendRequest(const char16_t* command, const CString& body, int nextState);
+    void Fail(int error);
+    void FailLink(int posixError);
+    void EndRun(bool success);
+    void NextFlightOrEnd();
+    void ReleaseSocket();
+
+    CCommandProcessor* m_pProcessor = nullptr;
+    bool m_bReleasePending = false;
+    bool m_bStepping = false;
+    int64_t m_nPauseUntil = -1;  // send-all: the next flight waits until then
+    int m_nScheduleBefore = 0;
+};

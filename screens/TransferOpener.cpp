@@ -1,0 +1,38 @@
+// The transfer window as the screens open it: the request's mode is the
+// operation. Sends name their flight by its indices; requests to the server
+// take the event and round numbers of the flight named and, as the flight
+// number, the request's value when it gives one (a results load: the
+// flight after which to look), else the named flight's own number. The
+// value given back is the flight whose results a results load brought
+// (-1 when none).
+#include "links/TransferDlg.h"
+#include "shell/Openers.h"
+
+namespace {
+
+const bool provided = KOpeners::Provide(KWindow::Transfer, [](KOpenRequest& r) {
+    CTransferDlg dlg(r.parent);
+    dlg.m_pDoc = r.doc;
+    dlg.m_nOperation = r.mode;
+    dlg.m_nEvent = r.flight.event;
+    dlg.m_nRound = r.flight.round;
+    dlg.m_nFlight = r.flight.flight;
+    dlg.m_nAthlete = r.athlete;
+    dlg.m_nAttempt = r.attempt;
+    if (r.doc && r.flight.event >= 0 && r.flight.event < r.doc->m_events.GetSize()) {
+        const CTSEvent& event = r.doc->m_events[r.flight.event];
+        int round = 0, flight = r.value;
+        if (r.flight.round >= 0 && r.flight.round < event.m_rounds.GetSize()) {
+            const CTSRound& rd = event.m_rounds[r.flight.round];
+            round = rd.m_nNumber;
+            if (flight < 0 && r.flight.flight >= 0 && r.flight.flight < rd.m_flights.GetSize())
+                flight = rd.m_flights[r.flight.flight].m_nNumber;
+        }
+        dlg.SetRequest(event.m_nNumber, round, flight < 0 ? 0 : flight, 0);
+    }
+    const int result = dlg.DoModal();
+    r.value = dlg.m_nResultFlight;
+    return result;
+});
+
+}  // namespace
