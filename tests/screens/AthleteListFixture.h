@@ -28,9 +28,10 @@ class AthleteListFixture : public ScreenTest {
 protected:
     void SetUp() override {
         ScreenTest::SetUp();
-        AnswerMessageBoxes([this](const CString&, unsigned, const CString& key) {
+        // Questions get the test's answer; a box with OK alone its OK.
+        AnswerMessageBoxes([this](const CString&, unsigned type, const CString& key) {
             messages.push_back(ToUtf8(key));
-            return answer;
+            return (type & MB_TYPEMASK) == MB_OK ? IDOK : answer;
         });
         for (KWindow w : {KWindow::HorizontalData, KWindow::VerticalData, KWindow::AthleteStatus,
                           KWindow::AthleteSuspend, KWindow::CheckInFlight})
@@ -92,6 +93,9 @@ protected:
         return out;
     }
     static std::string Caption(CAthleteListDlg& d) { return ToUtf8(KUi::Text(d, IDC_LIST_STATUS)); }
+
+    // The opener the program provides for a window this fixture stands in for.
+    KOpener RealOpener(KWindow w) { return m_saved[w]; }
 
     KHeldClock clock;
     std::vector<std::string> messages;
