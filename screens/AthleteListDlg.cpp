@@ -290,7 +290,7 @@ void CAthleteListDlg::FillGrid() {
     m_grid.SetRedraw(false);
     m_grid.DeleteAllItems();
     m_grid.SetColumnCount(5);
-    m_grid.SetRowCount(rows + 1);
+    m_grid.SetRowCount(1);
     m_grid.SetFixedRowCount(1);
     m_grid.SetFixedColumnCount(0);
     m_grid.SetEditable(false);
@@ -304,6 +304,15 @@ void CAthleteListDlg::FillGrid() {
         {u"\\Strings\\Dialogs\\Athletes\\ID", u"ID"},
     };
     for (int c = 0; c < 5; ++c) m_grid.SetItemText(0, c, LoadText(headers[c][0], headers[c][1]));
+    // Every row is as high as its text. The list's texts are one line each
+    // in the grid's font, and a line is as high whatever it says: the header
+    // row is measured and every row takes its height (measuring each cell of
+    // a full flight would make the official wait after every attempt). A
+    // text of several lines has every row measured.
+    m_grid.SetFont(theDialogFont);
+    m_grid.AutoSizeRows();
+    const int lineHeight = m_grid.GetRowHeight(0);
+    m_grid.SetRowCount(rows + 1);
 
     // Rows that name nobody (a final wider than its athletes, an entry the
     // filter left out) carry no athlete: a click on them does nothing.
@@ -331,9 +340,14 @@ void CAthleteListDlg::FillGrid() {
     const double fractions[5] = {m_dColStatus, m_dColOrder, m_dColName, m_dColAffil, m_dColID};
     const int width = m_grid.GetClientWidth();
     for (int c = 0; c < 5; ++c) m_grid.SetColumnWidth(c, int(width * fractions[c]));
-    m_grid.SetFont(theDialogFont);
+    bool oneLine = true;
+    for (int r = 1; r <= rows && oneLine; ++r)
+        for (int c = 1; c < 5 && oneLine; ++c) oneLine = m_grid.GetItemText(r, c).find_first_of(u"\r\n") == CString::npos;
+    if (oneLine)
+        for (int r = 1; r <= rows; ++r) m_grid.SetRowHeight(r, lineHeight);
+    else
+        m_grid.AutoSizeRows();
     m_grid.ExpandColumnsToFit(true);
-    m_grid.AutoSizeRows();
     m_grid.SetRedraw(true);
 }
 

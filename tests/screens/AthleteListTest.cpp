@@ -36,6 +36,11 @@ TEST_F(AthleteListTest, OpensOnTheFlightWithWhoIsUpAndTheTextsOfTheList) {
         for (int id : {IDC_LIST_PHASE_GROUP, IDC_LIST_PRELIM, IDC_LIST_VIEW_ALIVE, IDC_LIST_VIEW_QUALIFIED,
                        IDC_LIST_RADIUS})
             EXPECT_FALSE(KUi::Visible(d, id)) << id;
+        // The rows are as high as their texts make them.
+        std::vector<int> heights;
+        for (int r = 0; r < d.m_grid.GetRowCount(); ++r) heights.push_back(d.m_grid.GetRowHeight(r));
+        d.m_grid.AutoSizeRows();
+        for (int r = 0; r < d.m_grid.GetRowCount(); ++r) EXPECT_EQ(d.m_grid.GetRowHeight(r), heights[size_t(r)]) << r;
         EXPECT_TRUE(d.IsTimerActive(IDT_ATHLETE_LIST));
         EXPECT_EQ(d.GetTimerPeriod(IDT_ATHLETE_LIST), 1000);
         // Enter and Escape do not end the list.
