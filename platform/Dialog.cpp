@@ -1279,6 +1279,16 @@ int CDialog::TabInsertItem(int id, int index, const CString& text) {
     return at;
 }
 
+KRect CDialog::GetTabPageArea(int id) const {
+    if (m_pPeer && m_bCreated) {
+        const KRect area = m_pPeer->TabPageArea(id);
+        if (!area.IsEmpty()) return area;
+    }
+    const KRect tab = GetItemRect(id);
+    return KRect{tab.left + DluToPixelsX(3), tab.top + DluToPixelsY(14), tab.right - DluToPixelsX(3),
+                 tab.bottom - DluToPixelsY(3)};
+}
+
 CGridCtrl& CDialog::Grid(int id) {
     KControl* c = Ctl(id, KCtlKind::Grid);
     if (!c || !c->grid) throw CInvalidArgException();
@@ -1297,13 +1307,6 @@ void CDialog::BindGrid(int id, CGridCtrl& grid) {
 // The grid's notifications and questions reach the dialog as notifications
 // of its control.
 void CDialog::ConnectGrid(int id, CGridCtrl& grid) {
-    grid.m_notify = [this, id](int code, int row, int col) {
-        KNotify n;
-        n.code = code;
-        n.row = row;
-        n.col = col;
-        DispatchNotify(id, n);
-    };
     grid.m_query = [this, id](int code, int row, int col) {
         KNotify n;
         n.code = code;
@@ -1312,6 +1315,7 @@ void CDialog::ConnectGrid(int id, CGridCtrl& grid) {
         DispatchNotify(id, n);
         return n.result;
     };
+    grid.m_notify = [query = grid.m_query](int code, int row, int col) { query(code, row, col); };
 }
 
 // ---------------------------------------------------------------------------

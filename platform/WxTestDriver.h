@@ -16,8 +16,9 @@ namespace KWx {
 void StartWatchdog(int ms, std::function<void()> fn);
 void StopWatchdog();
 
-// Saves a picture of the window as PNG (the window must be shown).
-bool SavePng(CDialog& dlg, const std::string& path);
+// Saves a picture of the window as PNG (the window must be shown), drawn
+// anew or (repaint false) as it shows now.
+bool SavePng(CDialog& dlg, const std::string& path, bool repaint = true);
 // Saves a picture of the whole screen.
 bool SaveScreenPng(const std::string& path);
 // With $TARSION_SHOT_DIR set, every modal window saves a picture of itself
@@ -65,6 +66,8 @@ bool IsToolEnabled(CDialog& dlg, int id);
 bool IsToolbarShown(CDialog& dlg);
 KRect ToolbarRect(CDialog& dlg);  // in the client area
 KRect ControlRect(CDialog& dlg, int id);
+// Where a page (or a view) lies in the window it is part of.
+KRect PageRect(CDialog& page);
 std::string ControlLabel(CDialog& dlg, int id);
 bool IsControlShown(CDialog& dlg, int id);
 bool IsControlEnabled(CDialog& dlg, int id);
