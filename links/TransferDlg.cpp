@@ -11,7 +11,7 @@
 #include "links/ConnectSocket.h"
 #include "model/AppServices.h"
 #include "platform/Texts.h"
-#include "resources/ShellIds.h"
+#include "resources/Pictures.h"
 #include "resources/TransferIds.h"
 
 namespace {
@@ -108,7 +108,7 @@ void CTransferDlg::SetRequest(int eventNumber, int roundNumber, int flightNumber
 bool CTransferDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     ApplyTexts(*this);
-    SetSmallIcon(IDR_MAINFRAME);
+    SetSmallIcon(PIC_PROGRAM);
     SetProgressRange(IDC_TRANSFER_PROGRESS, 0, 100);
     SetProgressStep(IDC_TRANSFER_PROGRESS, 10);
     SetDlgItemText(IDC_TRANSFER_PERCENT, u"0%");
@@ -185,9 +185,15 @@ void CTransferDlg::StepDatabaseTransfer() {
     // The steps never overlap: the timer goes on running (a timer is not
     // stopped from inside its own tick), and ticks that come while this
     // step runs are left out.
-    m_bStepping = true;
-    RunState();
-    m_bStepping = false;
+    struct Stepping {
+        bool& flag;
+        explicit Stepping(bool& f) : flag(f) { flag = true; }
+        ~Stepping() { flag = false; }
+    };
+    {
+        const Stepping stepping(m_bStepping);
+        RunState();
+    }
     if (m_bReleasePending && m_pDoc && m_pDoc->m_pSocket && !m_pDoc->m_pSocket->IsInNotification()) ReleaseSocket();
     const int64_t spent = WorkClockUs() - started;
     if (spent > m_nLongestStepUs) m_nLongestStepUs = spent;

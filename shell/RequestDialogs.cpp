@@ -6,7 +6,7 @@
 #include "links/TransferDlg.h"
 #include "model/TarsionDoc.h"
 #include "platform/Texts.h"
-#include "resources/ShellIds.h"
+#include "resources/Pictures.h"
 #include "resources/TransferIds.h"
 
 namespace {
@@ -69,7 +69,7 @@ CGetEventInfoDlg::CGetEventInfoDlg(CDialog* parent) : CDialog(IDD_GET_EVENT_INFO
 bool CGetEventInfoDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     ApplyTexts(*this);
-    SetSmallIcon(IDR_MAINFRAME);
+    SetSmallIcon(PIC_PROGRAM);
     FillScheduleList();
     CheckDlgButton(IDC_GET_ALL, 1);
     EnableDlgItem(IDC_GET_FLIGHT_NUMBER, false);
@@ -162,7 +162,7 @@ CGetHeatResultsInfoDlg::CGetHeatResultsInfoDlg(CDialog* parent) : CDialog(IDD_GE
 bool CGetHeatResultsInfoDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     ApplyTexts(*this);
-    SetSmallIcon(IDR_MAINFRAME);
+    SetSmallIcon(PIC_PROGRAM);
     if (m_nEventNumber > 0) SetDlgItemText(IDC_HEAT_EVENT_NUMBER, Format(u"%ld", static_cast<long>(m_nEventNumber)));
     if (m_nRoundNumber > 0) SetDlgItemText(IDC_HEAT_ROUND_NUMBER, Format(u"%ld", static_cast<long>(m_nRoundNumber)));
     if (m_nEventNumber < 0)

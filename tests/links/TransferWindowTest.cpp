@@ -10,6 +10,7 @@
 #include "foundation/Clock.h"
 #include "links/CommandProcessor.h"
 #include "links/ConnectSocket.h"
+#include "resources/Pictures.h"
 #include "tests/links/TransferTest.h"
 
 namespace {
@@ -268,6 +269,7 @@ TEST_F(TransferTest, ASilentServerKeepsTheWindowWaitingUntilTheOfficialCancels) 
                       Format(u"Connecting... 127.0.0.1:%ld", static_cast<long>(server.Port())));
             EXPECT_EQ(KUi::Text(d, IDC_TRANSFER_PERCENT), u"0%");
             EXPECT_FALSE(KUi::Visible(d, IDC_TRANSFER_START));
+            EXPECT_EQ(d.GetSmallIcon(), PIC_PROGRAM);
             EXPECT_TRUE(KUi::Key(d, VK_ESCAPE));  // No: the run goes on
             EXPECT_TRUE(d.IsModalRunning());
             EXPECT_TRUE(d.IsTimerActive(IDT_TRANSFER));

@@ -7,15 +7,11 @@
 #include <filesystem>
 
 #include "foundation/Format.h"
-#include "foundation/Registry.h"
 #include "links/TransferDlg.h"
-#include "platform/Backend.h"
 #include "platform/WxTestDriver.h"
-#include "resources/Defaults.h"
 #include "resources/TransferIds.h"
-#include "shell/MessageBoxDlg.h"
 #include "tests/links/TestServer.h"
-#include "tests/support/TempHome.h"
+#include "tests/support/ScreenTest.h"
 
 namespace fs = std::filesystem;
 
@@ -26,16 +22,10 @@ std::string ShotPath(const char* name) {
     return (fs::path(TARSION_SHOT_OUT) / name).string();
 }
 
-TEST(TransferWindowWx, WaitsOnASilentServerWithItsStatusAndBarAndEndsOnCancel) {
-    TempHome home(TempHome::ModelFolders);
-    KModal::Clear();
+using TransferWindowWx = ScreenTest;
+
+TEST_F(TransferWindowWx, WaitsOnASilentServerWithItsStatusAndBarAndEndsOnCancel) {
     const int asserts = KWx::AssertCount();
-    KRegistry* previousStore = theRegistry;
-    theRegistry = CreateDefaultRegistry();
-    KTextLookup previousLookup = SetTextLookup([](const CString& key) { return theRegistry->GetText(key); });
-    CMessageBoxSink sink;
-    sink.SetInitialized(true);
-    KMessageSink* previousSink = SetMessageSink(&sink);
     {
         ScopedCharMode charMode(0);
         testserver::Server server(0);
@@ -44,7 +34,6 @@ TEST(TransferWindowWx, WaitsOnASilentServerWithItsStatusAndBarAndEndsOnCancel) {
         theRegistry->SetText(u"\\Database\\Communication\\Network\\IPAddress", u"127.0.0.1");
         theRegistry->SetInt(u"\\Database\\Communication\\Network\\Port", server.Port());
 
-        CTarsionDoc doc;
         CTransferDlg dlg;
         dlg.m_pDoc = &doc;
         dlg.m_nOperation = TransferAddEventAllFlights;
@@ -84,11 +73,6 @@ TEST(TransferWindowWx, WaitsOnASilentServerWithItsStatusAndBarAndEndsOnCancel) {
         EXPECT_TRUE(doc.m_events.IsEmpty());
         EXPECT_FALSE(fs::exists(home.DataFile()));
     }
-    SetMessageSink(previousSink);
-    SetTextLookup(previousLookup);
-    delete theRegistry;
-    theRegistry = previousStore;
-    KModal::Clear();
     EXPECT_EQ(KWx::AssertCount(), asserts);
 }
 

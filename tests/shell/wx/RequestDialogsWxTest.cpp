@@ -6,13 +6,10 @@
 
 #include <filesystem>
 
-#include "foundation/Registry.h"
-#include "model/TarsionDoc.h"
-#include "platform/Backend.h"
 #include "platform/WxTestDriver.h"
-#include "resources/Defaults.h"
 #include "resources/TransferIds.h"
 #include "shell/RequestDialogs.h"
+#include "tests/support/ScreenTest.h"
 
 namespace fs = std::filesystem;
 
@@ -23,14 +20,11 @@ std::string ShotPath(const char* name) {
     return (fs::path(TARSION_SHOT_OUT) / name).string();
 }
 
-TEST(RequestDialogsWx, TheScheduleListTakesTwoLinesAndShowsTheCaretLinesNumbers) {
-    KModal::Clear();
+using RequestDialogsWx = ScreenTest;
+
+TEST_F(RequestDialogsWx, TheScheduleListTakesTwoLinesAndShowsTheCaretLinesNumbers) {
     const int asserts = KWx::AssertCount();
-    KRegistry* previousStore = theRegistry;
-    theRegistry = CreateDefaultRegistry();
-    KTextLookup previousLookup = SetTextLookup([](const CString& key) { return theRegistry->GetText(key); });
     {
-        CTarsionDoc doc;
         const struct {
             int event, round, flight;
             const char16_t* name;
@@ -70,10 +64,6 @@ TEST(RequestDialogsWx, TheScheduleListTakesTwoLinesAndShowsTheCaretLinesNumbers)
         KWx::StopWatchdog();
         EXPECT_TRUE(shot);
     }
-    SetTextLookup(previousLookup);
-    delete theRegistry;
-    theRegistry = previousStore;
-    KModal::Clear();
     EXPECT_EQ(KWx::AssertCount(), asserts);
 }
 
