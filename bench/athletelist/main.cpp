@@ -7,11 +7,11 @@
 // is up next and is drawn again. Goal: shown within 150 ms, the return
 // within 15 ms.
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "bench/common/Timing.h"
 #include "foundation/Format.h"
 #include "foundation/Registry.h"
 #include "foundation/StoreAccess.h"
@@ -26,18 +26,11 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = BenchClock;
 
 constexpr int kRuns = 15;
 constexpr int kReturnsPerRun = 10;
 constexpr int kAthletes = 255;
-
-double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
 
 double Worst(const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); }
 

@@ -39,7 +39,9 @@ protected:
         flightDlg.m_nFlight = flight;
         const int result = RunAsUser(dlg, [&](CDialog& d) {
             asUser(dlg);
-            if (d.IsModalRunning()) EXPECT_TRUE(KUi::Click(d, IDOK));
+            if (d.IsModalRunning()) {
+                EXPECT_TRUE(KUi::Click(d, IDOK));
+            }
         });
         EXPECT_EQ(result, IDOK);
     }
