@@ -380,6 +380,79 @@ TEST_F(AthleteListTest, LoadingResultsEndsAndFollowsTheFlight) {
     }
 }
 
+// Which send a screen's pending results start: this flight, or every
+// flight of the round from the lowest-numbered one.
+TEST_F(AthleteListTest, APendingSendGoesOutAsTheSettingsAndTheFlightSay) {
+    struct Case {
+        const char* what;
+        int updateMode;
+        bool allFlights;
+        bool combinedFinal;  // the list is the round's combined final
+        int mode;
+        int flight;  // the index the transfer names
+    } cases[] = {
+        {"this flight", 1, false, false, TransferSendFlight, 1},
+        {"every flight", 1, true, false, TransferSendAllFlights, 0},
+        {"every flight asked, but no update mode", 0, true, false, TransferSendFlight, 1},
+        {"the combined final, whatever the settings", 0, false, true, TransferSendAllFlights, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        doc.m_events.RemoveAll();
+        MeetBuilder b(doc);
+        b.Event(101, "Long Jump", EventTypeLongJump, 1, 1).Athlete("1", "Lee");
+        b.Flight(c.combinedFinal ? FlightCombinedFinal : 2).Athlete("2", "Moss").Athlete("3", "Nash");
+        CTSFlight& listed = b.CurrentFlight();
+        listed.m_horizontal.m_nFinalAttempts = 3;
+        listed.m_horizontal.m_bFinalPhase = 1;
+        if (c.combinedFinal)
+            for (int a = 0; a < 2; ++a) listed.m_orderList.Add(MakeAthleteRef(0, 0, 1, a));
+        theRegistry->SetInt(u"\\Database\\UpdateMode", c.updateMode);
+        theRegistry->SetBool(u"\\Database\\UpdateAllFlights", c.allFlights);
+        std::vector<std::pair<int, int>> sends;
+        KOpener previous = KOpeners::Replace(KWindow::Transfer, [&](KOpenRequest& r) {
+            sends.push_back({r.mode, r.flight.flight});
+            return IDOK;
+        });
+        onScreen = [&](KOpenRequest& r) {
+            r.doc->m_bSendResultsPending = 1;
+            return Jump(r);
+        };
+        RunList([&](CAthleteListDlg& d) { KUi::GridClick(d, IDC_LIST_GRID, 1, 2); }, KFlightRef(0, 0, 1));
+        KOpeners::Replace(KWindow::Transfer, previous);
+        EXPECT_EQ(sends, (std::vector<std::pair<int, int>>{{c.mode, c.flight}}));
+        EXPECT_EQ(doc.m_bSendResultsPending, 0);
+    }
+}
+
+// A jump-off decided on the screen: the list tells the official, and the
+// athletes finish with their places.
+TEST_F(AthleteListTest, AJumpOffDecidedOnTheScreenIsToldAndPlaced) {
+    MeetBuilder b(doc);
+    b.Event(7, "High Jump", EventTypeHighJump).Heights({2.00});
+    b.Jumper("1", "Lee", "Di", "North", {}).Jumper("2", "Moss", "Eva", "South", {});
+    CTSFlight& f = b.CurrentFlight();
+    f.m_nNumber = FlightJumpOffBase | 1;
+    f.m_nJumpOffPlace = 2;
+    f.m_vertical.m_dInterval = 0.02;
+    onScreen = [](KOpenRequest& r) {
+        RecordHeightAttempt(*r.doc, r.flight, r.athlete, 0, 0, r.athlete == 0 ? AttemptMake : AttemptMiss);
+        return IDOK;
+    };
+    RunList([&](CAthleteListDlg& d) {
+        EXPECT_EQ(ToUtf8(d.GetWindowText()), "Athletes - High Jump(Jump-Off 2)");
+        for (int turn = 0; turn < 2; ++turn) {
+            const int up = Flight().m_upSlots[UpSlotUp];
+            ASSERT_GE(up, 0) << turn;
+            KUi::GridClick(d, IDC_LIST_GRID, up + 1, 2);
+        }
+        EXPECT_EQ(Pictures(d), (std::vector<int>{StatusPictureFinished, StatusPictureFinished}));
+    });
+    EXPECT_EQ(messages, std::vector<std::string>{"\\Strings\\Alerts\\JumpOffComplete"});
+    EXPECT_EQ(Flight().m_athletes[0].m_nEventPlace, 2);
+    EXPECT_EQ(Flight().m_athletes[1].m_nEventPlace, 3);
+}
+
 TEST_F(AthleteListTest, CloseSavesTheMeetAndTheCloseBoxDoesNot) {
     LongJump();
     EXPECT_EQ(RunList([](CAthleteListDlg& d) { KUi::CloseBox(d); }), 1);
