@@ -9,15 +9,11 @@
 #include <chrono>
 #include <climits>
 
+#include "foundation/Clock.h"
 #include "foundation/FileEx.h"
 #include "foundation/KError.h"
 
-uint32_t GetTickCount() {
-    timespec ts;
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    uint64_t ms = static_cast<uint64_t>(ts.tv_sec) * 1000u + static_cast<uint64_t>(ts.tv_nsec) / 1000000u;
-    return static_cast<uint32_t>(ms);
-}
+uint32_t GetTickCount() { return static_cast<uint32_t>(KClock::Milliseconds()); }
 
 void SetFlags(unsigned& flags, unsigned bits, bool on) {
     if (on)

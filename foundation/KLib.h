@@ -14,7 +14,8 @@
 class CFileEx;
 class KList;
 
-// Milliseconds since an arbitrary start, wrapping at 32 bits.
+// Milliseconds since an arbitrary start, wrapping at 32 bits (the program
+// clock's monotonic reading, foundation/Clock.h).
 uint32_t GetTickCount();
 
 void SetFlags(unsigned& flags, unsigned bits, bool on);

@@ -6,6 +6,7 @@
 #include <ctime>
 #include <system_error>
 
+#include "foundation/Clock.h"
 #include "foundation/FileEx.h"
 #include "foundation/Folders.h"
 #include "foundation/Format.h"
@@ -561,9 +562,7 @@ bool CTarsionDoc::KeepDamagedCopy() {
     CFileEx in;
     in.SetPath(m_damagedFile);
     if (!in.Open(CFileEx::modeRead)) return false;
-    const std::time_t now = std::time(nullptr);
-    struct tm t {};
-    localtime_r(&now, &t);
+    const std::tm t = KClock::LocalNow();
     fs::path copy;
     for (int n = 0; n < 100; ++n) {
         CString name = Format(u"Tarsion-damaged-%04d%02d%02d-%02d%02d%02d", t.tm_year + 1900, t.tm_mon + 1,

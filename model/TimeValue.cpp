@@ -1,5 +1,7 @@
 #include "model/TimeValue.h"
 
+#include "foundation/Clock.h"
+
 namespace {
 
 bool IsLeap(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
@@ -66,7 +68,7 @@ CTime::CTime(int year, int month, int day, int hour, int minute, int second, int
     last.time = m_time;
 }
 
-CTime CTime::GetCurrentTime() { return CTime(static_cast<int64_t>(time(nullptr))); }
+CTime CTime::GetCurrentTime() { return CTime(KClock::Now()); }
 
 bool CTime::GetLocalTm(struct tm* out) const {
     ToFieldsEntry& last = lastToFields;

@@ -5,10 +5,13 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <deque>
+#include <filesystem>
 #include <mutex>
 
 #include "foundation/Format.h"
+#include "platform/ClockTimers.h"
 #include "platform/Icons.h"
 
 extern char** environ;
@@ -106,8 +109,13 @@ void KRunResponder(CDialog& dlg, const KModalResponder& responder) {
 class KFakePeer : public KDialogPeer {
 public:
     explicit KFakePeer(CDialog& dlg) : m_dlg(dlg) {}
-    bool Create() override { return true; }
-    void Destroy() override {}
+    ~KFakePeer() override { KClockTimers::Detach(m_dlg); }
+    // The window's timers fire when a test advances the program clock.
+    bool Create() override {
+        KClockTimers::Attach(m_dlg);
+        return true;
+    }
+    void Destroy() override { KClockTimers::Detach(m_dlg); }
     void Show(bool) override {}
     int RunModal() override {
         KModalResponder responder = KModal::Take();
@@ -183,6 +191,63 @@ KBackend* SetBackend(KBackend* backend) {
     g_pBackend = backend;
     return old;
 }
+
+namespace {
+std::deque<std::function<void()>>& HeadlessDeferred() {
+    static std::deque<std::function<void()>> calls;
+    return calls;
+}
+}  // namespace
+
+void KBackend::Defer(std::function<void()> fn) {
+    HeadlessDeferred().push_back(std::move(fn));
+    Records().deferredPending = int(HeadlessDeferred().size());
+}
+
+int KBackend::RunDeferred() {
+    // Calls deferred by these calls run too; a call that keeps deferring
+    // itself stops after a bound instead of hanging the test.
+    auto& calls = HeadlessDeferred();
+    int run = 0;
+    while (!calls.empty() && run < 100000) {
+        std::function<void()> fn = std::move(calls.front());
+        calls.pop_front();
+        Records().deferredPending = int(calls.size());
+        ++run;
+        if (fn) fn();
+    }
+    return run;
+}
+
+void DeferCall(std::function<void()> fn) { Backend().Defer(std::move(fn)); }
+
+bool KBackend::CanDecodePicture(const std::string& path) {
+    std::error_code ec;
+    if (path.empty() || !std::filesystem::is_regular_file(path, ec)) return false;
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    unsigned char head[26] = {};
+    const size_t n = std::fread(head, 1, sizeof head, f);
+    std::fclose(f);
+    auto starts = [&](const char* sig, size_t len) { return n >= len && std::memcmp(head, sig, len) == 0; };
+    if (starts("\x89PNG\r\n\x1a\n", 8)) {
+        // The header chunk comes first and gives a size.
+        if (n < 24 || std::memcmp(head + 12, "IHDR", 4) != 0) return false;
+        const uint32_t w = uint32_t(head[16]) << 24 | uint32_t(head[17]) << 16 | uint32_t(head[18]) << 8 | head[19];
+        const uint32_t h = uint32_t(head[20]) << 24 | uint32_t(head[21]) << 16 | uint32_t(head[22]) << 8 | head[23];
+        return w > 0 && h > 0;
+    }
+    if (starts("\xFF\xD8\xFF", 3)) return n > 3;
+    if (starts("GIF87a", 6) || starts("GIF89a", 6)) return n >= 10;
+    if (starts("BM", 2)) return n >= 26;
+    return false;
+}
+
+std::vector<CString> KBackend::FontFamilies() { return Records().fontFamilies; }
+int KBackend::ScreenDpi() { return Records().screenDpi; }
+
+std::vector<CString> GetFontFamilies() { return Backend().FontFamilies(); }
+int GetScreenDpi() { return Backend().ScreenDpi(); }
 
 bool SpawnOpener(const std::string& path, const std::string& workDir) {
     // The path goes to the opener as one argument: no shell ever reads it.

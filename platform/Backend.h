@@ -38,6 +38,7 @@ enum KAspect : int {
     AspectTopMost,
     AspectRaise,
     AspectMaximized,
+    AspectToolTips,  // the tools' tooltips are asked again (a view came or went)
 };
 
 class KDialogPeer {
@@ -82,10 +83,34 @@ public:
     virtual void PumpEvents(int ms) = 0;
     virtual std::unique_ptr<KSplashPeer> CreateSplash(const KSplashContent& content) = 0;
     virtual bool IsHeadless() const = 0;
+
+    // What follows has the headless behaviour here; the wx backend gives its own.
+    // Queues fn to run once the handler now running has returned (the wx
+    // backend: when its event loop is next idle; headless: when RunDeferred
+    // is called).
+    virtual void Defer(std::function<void()> fn);
+    // Runs the calls deferred so far, and those they defer; the number run.
+    virtual int RunDeferred();
+    // Whether a file can be shown as a picture. Headless: a regular file
+    // that starts as a PNG, JPEG, GIF or BMP file does (nothing is decoded).
+    virtual bool CanDecodePicture(const std::string& path);
+    // The font families of the system, sorted without regard to case, and
+    // the screen's resolution in pixels per inch (vertical). Headless: the
+    // lists of FakeRecords.
+    virtual std::vector<CString> FontFamilies();
+    virtual int ScreenDpi();
 };
 
 KBackend& Backend();
 KBackend* SetBackend(KBackend* backend);  // null: the fake again; returns the previous one
+
+// Runs fn after the handler now running has returned, outside any signal of
+// the toolkit (CDialog::DeferCall ties it to a dialog's life).
+void DeferCall(std::function<void()> fn);
+
+// For the font page: the system's font families and the screen's resolution.
+std::vector<CString> GetFontFamilies();
+int GetScreenDpi();
 
 // Runs the desktop opener for a file by argument vector (used by the wx
 // backend; the fake records instead).
@@ -128,5 +153,9 @@ struct KFakeRecords {
     int waitCursorChanges = 0;
     int pumpedMs = 0;
     int splashes = 0;
+    int deferredPending = 0;  // calls deferred and not run yet
+    // What the headless backend reports as the system's fonts and screen.
+    std::vector<CString> fontFamilies{u"DejaVu Sans", u"DejaVu Sans Mono", u"DejaVu Serif"};
+    int screenDpi = 96;
 };
 KFakeRecords& FakeRecords();

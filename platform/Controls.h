@@ -56,7 +56,16 @@ public:
     int FindStringExact(int start, const CString& s) const { return m_pDlg ? m_pDlg->FindStringExact(m_nID, start, s) : -1; }
     int SelectString(int start, const CString& s) { return m_pDlg ? m_pDlg->SelectString(m_nID, start, s) : -1; }
 };
-using CListBox = CComboBox;
+// List boxes; those of extended selection have several selected items.
+class CListBox : public CComboBox {
+public:
+    int GetSelCount() const { return m_pDlg ? m_pDlg->GetSelCount(m_nID) : 0; }
+    std::vector<int> GetSelItems() const { return m_pDlg ? m_pDlg->GetSelItems(m_nID) : std::vector<int>(); }
+    bool GetSel(int i) const { return m_pDlg && m_pDlg->GetSel(m_nID, i); }
+    int SetSel(int i, bool select = true) { return m_pDlg ? m_pDlg->SetSel(m_nID, i, select) : -1; }
+    int GetCaretIndex() const { return m_pDlg ? m_pDlg->GetCaretIndex(m_nID) : -1; }
+    void SetCaretIndex(int i) { if (m_pDlg) m_pDlg->SetCaretIndex(m_nID, i); }
+};
 
 class CProgressCtrl : public CCtl {
 public:
@@ -82,12 +91,18 @@ public:
 // A picture file drawn scaled into the control.
 class CPictureCtrl : public CCtl {
 public:
-    bool Load(const CString& path) {
-        if (!m_pDlg) return false;
-        m_pDlg->SetPictureFile(m_nID, path);
-        return true;
-    }
-    void LoadIcon(int iconId) { if (m_pDlg) m_pDlg->SetPictureIcon(m_nID, iconId); }
+    // False when the file cannot be read as a picture (nothing is shown).
+    bool Load(const CString& path) { return m_pDlg && m_pDlg->SetPictureFile(m_nID, path); }
+    bool LoadIcon(int iconId) { return m_pDlg && m_pDlg->SetPictureIcon(m_nID, iconId); }
+    bool IsShown() const { return m_pDlg && m_pDlg->IsPictureShown(m_nID); }
+};
+
+// Up and down arrows that step a position; they never take the focus.
+class CSpinButtonCtrl : public CCtl {
+public:
+    void SetRange(int lo, int hi) { if (m_pDlg) m_pDlg->SetSpinRange(m_nID, lo, hi); }
+    void SetPos(int pos) { if (m_pDlg) m_pDlg->SetSpinPos(m_nID, pos); }
+    int GetPos() const { return m_pDlg ? m_pDlg->GetSpinPos(m_nID) : 0; }
 };
 
 class CTabCtrl : public CCtl {

@@ -6,10 +6,12 @@
 #include <typeinfo>
 
 #include "foundation/Arrays.h"
+#include "foundation/Clock.h"
 #include "foundation/Format.h"
 #include "foundation/KError.h"
 #include "platform/Backend.h"
 #include "platform/Texts.h"
+#include "platform/Icons.h"
 
 namespace {
 
@@ -29,6 +31,7 @@ bool IsButtonKind(KCtlKind k) { return k == KCtlKind::Button || k == KCtlKind::I
 bool IsListKind(KCtlKind k) {
     return k == KCtlKind::ListBox || k == KCtlKind::DropList || k == KCtlKind::ComboEdit || k == KCtlKind::Tab;
 }
+bool IsExtended(const KControl& c) { return c.kind == KCtlKind::ListBox && (c.style & KS_EXTENDEDSEL); }
 
 // Runs a handler at the event boundary: whatever it throws is logged and
 // reported, and the program goes on.
@@ -112,6 +115,10 @@ CDialog::CDialog(int templateId, CDialog* parent) : m_nTemplateId(templateId), m
 }
 
 CDialog::~CDialog() {
+    *m_life = false;
+    DestroyPages();
+    for (CDialog* page : m_pages) page->m_pHost = nullptr;
+    LeaveHost();
     if (m_pPeer) {
         m_pPeer->Destroy();
         m_pPeer.reset();
@@ -159,13 +166,7 @@ KControl& CDialog::AddControl(KCtlKind kind, int id, const CString& text, const 
     if (kind == KCtlKind::Grid) {
         c->ownGrid = std::make_unique<CGridCtrl>();
         c->grid = c->ownGrid.get();
-        c->grid->m_notify = [this, id](int code, int row, int col) {
-            KNotify n;
-            n.code = code;
-            n.row = row;
-            n.col = col;
-            DispatchNotify(id, n);
-        };
+        ConnectGrid(id, *c->grid);
     }
     KControl& ref = *c;
     m_controls[id] = std::move(c);
@@ -199,6 +200,7 @@ int CDialog::DoModal() {
         result = RunModalLoop();
     }
     Guarded([&] { OnDestroy(); }, "closing a window");
+    DestroyPages();
     m_timers.clear();
     if (m_pPeer) m_pPeer->Destroy();
     m_pPeer.reset();
@@ -229,6 +231,10 @@ bool CDialog::Create(int templateId, CDialog* parent) {
         return false;
     }
     m_bCreated = true;
+    if ((m_nDialogStyle & KDS_CHILD) && m_pParent) {
+        m_pHost = m_pParent;
+        m_pHost->m_pages.push_back(this);
+    }
     bool ok = Guarded([&] { OnInitDialog(); }, "opening a window");
     if (!ok) {
         DestroyWindow();
@@ -240,11 +246,27 @@ bool CDialog::Create(int templateId, CDialog* parent) {
 void CDialog::DestroyWindow() {
     if (!m_bCreated) return;
     Guarded([&] { OnDestroy(); }, "closing a window");
+    DestroyPages();
     m_timers.clear();
     if (m_pPeer) m_pPeer->Destroy();
     m_pPeer.reset();
     m_bCreated = false;
     m_bVisible = false;
+    LeaveHost();
+}
+
+// A window's pages go before it (their windows lie inside its own).
+void CDialog::DestroyPages() {
+    const std::vector<CDialog*> pages = m_pages;
+    for (CDialog* page : pages) page->DestroyWindow();
+}
+
+void CDialog::LeaveHost() {
+    if (!m_pHost) return;
+    auto& pages = m_pHost->m_pages;
+    pages.erase(std::remove(pages.begin(), pages.end(), this), pages.end());
+    if (m_pHost->m_pView == this) m_pHost->m_pView = nullptr;
+    m_pHost = nullptr;
 }
 
 void CDialog::EndDialog(int result) {
@@ -306,6 +328,12 @@ void CDialog::OnNotify(int id, KNotify& notify) {
 }
 
 void CDialog::OnTimer(int) {}
+
+void CDialog::OnVScroll(int id, int code, int pos) {
+    auto h = m_scrollHandlers.find(id);
+    if (h != m_scrollHandlers.end()) h->second(code, pos);
+}
+
 void CDialog::OnSize(int, int) {}
 
 bool CDialog::PreTranslateKeyDown(int vk, unsigned mods) { return TranslateAccelerator(vk, mods); }
@@ -332,6 +360,15 @@ void CDialog::OnUpdateId(int id, std::function<void(CCmdUI&)> handler) { m_updat
 void CDialog::OnNotifyId(int id, int code, std::function<void(KNotify&)> handler) {
     m_notifyHandlers[{id, code}] = std::move(handler);
 }
+void CDialog::OnScrollId(int id, std::function<void(int, int)> handler) { m_scrollHandlers[id] = std::move(handler); }
+
+void CDialog::DeferCall(std::function<void()> fn) {
+    std::weak_ptr<bool> life = m_life;
+    Backend().Defer([life, fn = std::move(fn)] {
+        std::shared_ptr<bool> alive = life.lock();
+        if (alive && *alive) Guarded(fn, "a deferred call");
+    });
+}
 
 // ---------------------------------------------------------------------------
 // Dispatch
@@ -341,7 +378,11 @@ void CDialog::DispatchCommand(int id, int code, KCommandSource source) {
         [&] {
             if (source == KCommandSource::Menu || source == KCommandSource::Toolbar ||
                 source == KCommandSource::Accelerator) {
-                if (!UpdateCommand(id)) return;  // a disabled item sends nothing
+                if (!UpdateCommand(id, source)) return;  // a disabled item sends nothing
+                // The view takes the commands it knows.
+                if (m_pView && m_pView->IsWindowCreated() && id != IDOK && id != IDCANCEL &&
+                    m_pView->OnCommand(id, code, source))
+                    return;
             }
             OnCommand(id, code, source);
         },
@@ -353,8 +394,27 @@ void CDialog::DispatchNotify(int id, KNotify& notify) {
 }
 
 void CDialog::DispatchTimer(int timerId) {
-    if (!IsTimerActive(timerId)) return;
+    auto it = m_timers.find(timerId);
+    if (it == m_timers.end()) return;
+    it->second.due = KClock::Milliseconds() + it->second.period;
     Guarded([&] { OnTimer(timerId); }, "a timer");
+}
+
+void CDialog::DispatchSpin(int id, bool up) {
+    KControl* c = Ctl(id, KCtlKind::Spin);
+    if (!c) return;
+    const int lo = std::min(c->rangeLo, c->rangeHi), hi = std::max(c->rangeLo, c->rangeHi);
+    c->pos = std::clamp(c->pos + (up ? 1 : -1), lo, hi);
+    const int pos = c->pos;
+    Sync(id, AspectRange);
+    Guarded([&] { OnVScroll(id, up ? SB_LINEUP : SB_LINEDOWN, pos); }, "a spin control");
+}
+
+void CDialog::DispatchSpinEnd(int id) {
+    const KControl* c = Ctl(id, KCtlKind::Spin);
+    if (!c) return;
+    const int pos = c->pos;
+    Guarded([&] { OnVScroll(id, SB_ENDSCROLL, pos); }, "a spin control");
 }
 
 int CDialog::GetDefaultButton() const {
@@ -407,6 +467,7 @@ void CDialog::DispatchClose() {
 
 void CDialog::DispatchSize(int cx, int cy) {
     m_clientSize = KSize{cx, cy};
+    LayoutView();
     Guarded([&] { OnSize(cx, cy); }, "resizing a window");
 }
 
@@ -449,6 +510,7 @@ void CDialog::SetSmallIcon(int iconId) {
 void CDialog::SetClientSize(int cx, int cy) {
     m_clientSize = KSize{cx, cy};
     Sync(0, AspectSize);
+    LayoutView();
 }
 
 void CDialog::MoveWindow(int x, int y) {
@@ -724,6 +786,10 @@ int CDialog::InsertString(int id, int index, const CString& text) {
     if (index < 0 || index > int(c->items.size())) index = int(c->items.size());
     c->items.insert(c->items.begin() + index, text);
     c->itemData.insert(c->itemData.begin() + index, 0);
+    if (IsExtended(*c)) {
+        c->selected.insert(c->selected.begin() + index, 0);
+        if (c->anchor >= index) ++c->anchor;
+    }
     if (c->sel >= index) ++c->sel;
     Sync(id, AspectItems);
     return index;
@@ -734,6 +800,11 @@ int CDialog::DeleteString(int id, int index) {
     if (!c || index < 0 || index >= int(c->items.size())) return -1;
     c->items.erase(c->items.begin() + index);
     c->itemData.erase(c->itemData.begin() + index);
+    if (IsExtended(*c)) {
+        c->selected.erase(c->selected.begin() + index);
+        if (c->anchor == index) c->anchor = -1;
+        else if (c->anchor > index) --c->anchor;
+    }
     if (c->sel == index) c->sel = -1;
     else if (c->sel > index) --c->sel;
     Sync(id, AspectItems);
@@ -744,7 +815,9 @@ void CDialog::ResetContent(int id) {
     if (KControl* c = ListCtl(id)) {
         c->items.clear();
         c->itemData.clear();
+        c->selected.clear();
         c->sel = -1;
+        c->anchor = -1;
         Sync(id, AspectItems);
     }
 }
@@ -765,9 +838,63 @@ int CDialog::SetCurSel(int id, int index) {
     if (c->style & KS_NOSEL) return -1;
     if (index < 0 || index >= int(c->items.size())) index = -1;
     c->sel = index;
+    if (IsExtended(*c)) {
+        c->selected.assign(c->items.size(), 0);
+        if (index >= 0) c->selected[size_t(index)] = 1;
+        c->anchor = index;
+    }
     if (c->kind == KCtlKind::ComboEdit && index >= 0) c->text = c->items[size_t(index)];
     Sync(id, AspectSelection);
     return index;
+}
+
+int CDialog::GetSelCount(int id) const { return int(GetSelItems(id).size()); }
+
+std::vector<int> CDialog::GetSelItems(int id) const {
+    std::vector<int> items;
+    const KControl* c = ListCtl(id);
+    if (!c) return items;
+    if (!IsExtended(*c)) {
+        if (c->sel >= 0) items.push_back(c->sel);
+        return items;
+    }
+    for (size_t i = 0; i < c->selected.size(); ++i) {
+        if (c->selected[i]) items.push_back(int(i));
+    }
+    return items;
+}
+
+bool CDialog::GetSel(int id, int index) const {
+    const KControl* c = ListCtl(id);
+    if (!c || index < 0 || index >= int(c->items.size())) return false;
+    return IsExtended(*c) ? c->selected[size_t(index)] != 0 : c->sel == index;
+}
+
+int CDialog::SetSel(int id, int index, bool select) {
+    KControl* c = ListCtl(id);
+    if (!c || index < -1 || index >= int(c->items.size()) || (c->style & KS_NOSEL)) return -1;
+    if (!IsExtended(*c)) {
+        if (select && index >= 0) SetCurSel(id, index);
+        else if (!select && (index == -1 || c->sel == index)) SetCurSel(id, -1);
+        return 0;
+    }
+    if (index == -1) c->selected.assign(c->items.size(), select ? 1 : 0);
+    else c->selected[size_t(index)] = select ? 1 : 0;
+    Sync(id, AspectSelection);
+    return 0;
+}
+
+int CDialog::GetCaretIndex(int id) const { return GetCurSel(id); }
+
+void CDialog::SetCaretIndex(int id, int index) {
+    KControl* c = ListCtl(id);
+    if (!c || index < 0 || index >= int(c->items.size())) return;
+    if (!IsExtended(*c)) {
+        SetCurSel(id, index);
+        return;
+    }
+    c->sel = index;
+    Sync(id, AspectSelection);
 }
 
 CString CDialog::GetLBText(int id, int index) const {
@@ -808,7 +935,28 @@ int CDialog::SelectString(int id, int start, const CString& prefix) {
 }
 
 // ---------------------------------------------------------------------------
-// Progress, icon buttons, pictures
+// Spin controls, progress, icon buttons, pictures
+
+void CDialog::SetSpinRange(int id, int lo, int hi) {
+    if (KControl* c = Ctl(id, KCtlKind::Spin)) {
+        c->rangeLo = lo;
+        c->rangeHi = hi;
+        c->pos = std::clamp(c->pos, std::min(lo, hi), std::max(lo, hi));
+        Sync(id, AspectRange);
+    }
+}
+
+void CDialog::SetSpinPos(int id, int pos) {
+    if (KControl* c = Ctl(id, KCtlKind::Spin)) {
+        c->pos = std::clamp(pos, std::min(c->rangeLo, c->rangeHi), std::max(c->rangeLo, c->rangeHi));
+        Sync(id, AspectRange);
+    }
+}
+
+int CDialog::GetSpinPos(int id) const {
+    const KControl* c = Ctl(id, KCtlKind::Spin);
+    return c ? c->pos : 0;
+}
 
 void CDialog::SetProgressRange(int id, int lo, int hi) {
     if (KControl* c = Ctl(id, KCtlKind::Progress)) {
@@ -870,20 +1018,32 @@ void CDialog::SetButtonFlat(int id, bool flat) {
     }
 }
 
-void CDialog::SetPictureFile(int id, const CString& path) {
-    if (KControl* c = FindControl(id)) {
-        c->picturePath = path;
-        c->icon = 0;
-        Sync(id, AspectImage);
-    }
+bool CDialog::SetPictureFile(int id, const CString& path) {
+    KControl* c = FindControl(id);
+    if (!c) return false;
+    c->picturePath = path;
+    c->icon = 0;
+    c->pictureShown = !path.empty() && Backend().CanDecodePicture(ToUtf8(path));
+    Sync(id, AspectImage);
+    return c->pictureShown;
 }
 
-void CDialog::SetPictureIcon(int id, int iconId) {
-    if (KControl* c = FindControl(id)) {
-        c->picturePath.clear();
-        c->icon = iconId;
-        Sync(id, AspectImage);
-    }
+bool CDialog::SetPictureIcon(int id, int iconId) {
+    KControl* c = FindControl(id);
+    if (!c) return false;
+    c->picturePath.clear();
+    c->icon = iconId;
+    Sync(id, AspectImage);
+    return IsPictureShown(id);
+}
+
+bool CDialog::IsPictureShown(int id) const {
+    const KControl* c = FindControl(id);
+    if (!c) return false;
+    if (!c->picturePath.empty()) return c->pictureShown;
+    if (!c->icon) return false;
+    const std::string path = FindIconPath(c->icon);
+    return !path.empty() && Backend().CanDecodePicture(path);
 }
 
 // ---------------------------------------------------------------------------
@@ -1130,6 +1290,13 @@ void CDialog::BindGrid(int id, CGridCtrl& grid) {
     if (!c) throw CInvalidArgException();
     c->ownGrid.reset();
     c->grid = &grid;
+    ConnectGrid(id, grid);
+    Sync(id, AspectGrid);
+}
+
+// The grid's notifications and questions reach the dialog as notifications
+// of its control.
+void CDialog::ConnectGrid(int id, CGridCtrl& grid) {
     grid.m_notify = [this, id](int code, int row, int col) {
         KNotify n;
         n.code = code;
@@ -1137,14 +1304,23 @@ void CDialog::BindGrid(int id, CGridCtrl& grid) {
         n.col = col;
         DispatchNotify(id, n);
     };
-    Sync(id, AspectGrid);
+    grid.m_query = [this, id](int code, int row, int col) {
+        KNotify n;
+        n.code = code;
+        n.row = row;
+        n.col = col;
+        DispatchNotify(id, n);
+        return n.result;
+    };
 }
 
 // ---------------------------------------------------------------------------
 // Timers
 
 int CDialog::SetTimer(int timerId, int periodMs) {
-    m_timers[timerId] = std::max(1, periodMs);
+    // Setting a running timer again starts its period anew.
+    const int period = std::max(1, periodMs);
+    m_timers[timerId] = KTimer{period, KClock::Milliseconds() + period};
     Sync(0, AspectTimers);
     return timerId;
 }
@@ -1155,7 +1331,12 @@ void CDialog::KillTimer(int timerId) {
 
 int CDialog::GetTimerPeriod(int timerId) const {
     auto it = m_timers.find(timerId);
-    return it == m_timers.end() ? 0 : it->second;
+    return it == m_timers.end() ? 0 : it->second.period;
+}
+
+int64_t CDialog::GetTimerDue(int timerId) const {
+    auto it = m_timers.find(timerId);
+    return it == m_timers.end() ? 0 : it->second.due;
 }
 
 // ---------------------------------------------------------------------------
@@ -1217,7 +1398,7 @@ int CDialog::GetMenuItemCheck(int id) const {
 void CDialog::UpdateItems(std::vector<KMenuItem>& items) {
     for (KMenuItem& item : items) {
         if (!item.popup.empty()) UpdateItems(item.popup);
-        else if (!item.separator) UpdateCommand(item.id);
+        else if (!item.separator) UpdateCommand(item.id, KCommandSource::Menu);
     }
 }
 
@@ -1260,21 +1441,60 @@ bool CDialog::CreateToolbar(int toolbarId) {
     for (const KTool& tool : m_tools) width += tool.id ? t->imageSize + 10 : 8;
     m_toolbarSize = KSize{width, t->imageSize + 12};
     Sync(0, AspectToolbar);
+    LayoutView();
     return true;
 }
 
 KSize CDialog::GetToolbarSize() const { return m_toolbarSize; }
 
+void CDialog::SetToolbarSize(KSize size) {
+    m_toolbarSize = size;
+    LayoutView();
+}
+
 void CDialog::SetToolbarVisible(bool show) {
     if (m_bToolbarVisible == show) return;
     m_bToolbarVisible = show;
     Sync(0, AspectToolbar);
+    LayoutView();
 }
 
 void CDialog::UpdateToolbar() {
     for (const KTool& tool : m_tools) {
-        if (tool.id) UpdateCommand(tool.id);
+        if (tool.id) UpdateCommand(tool.id, KCommandSource::Toolbar);
     }
+}
+
+CString CDialog::ToolTipFor(int commandId) {
+    if (m_pView && m_pView->IsWindowCreated()) {
+        CString text = m_pView->GetToolTipText(commandId);
+        if (!text.empty()) return text;
+    }
+    return GetToolTipText(commandId);
+}
+
+void CDialog::SetView(CDialog* view) {
+    m_pView = view;
+    if (view) {
+        LayoutView();
+        view->ShowWindow(true);
+    }
+    Sync(0, AspectToolTips);
+}
+
+KRect CDialog::GetViewRect() const {
+    const int top = m_bToolbarVisible && HasToolbar() ? m_toolbarSize.cy : 0;
+    return KRect{0, top, m_clientSize.cx, std::max(top, m_clientSize.cy)};
+}
+
+void CDialog::LayoutView() {
+    if (!m_pView) return;
+    const KRect r = GetViewRect();
+    if (m_pView->GetPosition().x != r.left || m_pView->GetPosition().y != r.top) m_pView->MoveWindow(r.left, r.top);
+    const KSize now = m_pView->GetClientSize();
+    if (now.cx == r.Width() && now.cy == r.Height()) return;
+    m_pView->SetClientSize(r.Width(), r.Height());
+    m_pView->DispatchSize(r.Width(), r.Height());
 }
 
 bool CDialog::IsToolEnabled(int id) const {
@@ -1291,8 +1511,8 @@ int CDialog::GetToolCheck(int id) const {
     return 0;
 }
 
-bool CDialog::UpdateCommand(int id) {
-    CCmdUI ui(id);
+bool CDialog::UpdateCommand(int id, KCommandSource source) {
+    CCmdUI ui(id, source);
     if (const KMenuItem* item = FindMenuItem(id)) {
         ui.m_bEnabled = item->enabled;
         ui.m_nCheck = item->check;
@@ -1301,10 +1521,18 @@ bool CDialog::UpdateCommand(int id) {
             if (tool.id == id) ui.m_bEnabled = tool.enabled, ui.m_nCheck = tool.check;
         }
     }
-    auto h = m_updateHandlers.find(id);
-    if (h != m_updateHandlers.end()) h->second(ui);
-    else OnUpdateCommand(ui);
-    ApplyCmdUI(ui);
+    CDialog* view = m_pView && m_pView->IsWindowCreated() ? m_pView : nullptr;
+    if (view && view->HasUpdateHandler(id)) {
+        view->m_updateHandlers[id](ui);
+    } else if (HasUpdateHandler(id)) {
+        m_updateHandlers[id](ui);
+    } else {
+        if (view) view->OnUpdateCommand(ui);
+        OnUpdateCommand(ui);
+    }
+    // A key asks only whether it may send the command; the items show what
+    // the menu and the toolbar asked.
+    if (source != KCommandSource::Accelerator) ApplyCmdUI(ui);
     return ui.m_bEnabled;
 }
 

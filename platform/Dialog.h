@@ -34,15 +34,21 @@ struct KControl {
     CString tooltip;
     KFont font;  // not set: theDialogFont
     bool hasFont = false;
-    // List box, drop-down lists, tab strip.
+    // List box, drop-down lists, tab strip. A list box of extended selection
+    // (KS_EXTENDEDSEL) marks each selected item; sel is then its caret (the
+    // item that has the focus rectangle) and anchor where a Shift click's
+    // range starts.
     std::vector<CString> items;
     std::vector<intptr_t> itemData;
+    std::vector<char> selected;
     int sel = -1;
-    // Progress bar.
+    int anchor = -1;
+    // Progress bar and spin control.
     int rangeLo = 0, rangeHi = 100, pos = 0, step = 10;
     // Icon buttons and pictures.
     int icon = 0;
     CString picturePath;
+    bool pictureShown = false;  // the picture file (or icon) could be decoded
     KColor colors[6] = {KColorDefault, KColorDefault, KColorDefault,
                         KColorDefault, KColorDefault, KColorDefault};
     bool flat = false;
@@ -105,7 +111,7 @@ enum class KCommandSource { Control, Menu, Toolbar, Accelerator, Program };
 // The state a command-update handler sets for a menu item or tool.
 class CCmdUI {
 public:
-    explicit CCmdUI(int id) : m_nID(id) {}
+    explicit CCmdUI(int id, KCommandSource source = KCommandSource::Program) : m_nID(id), m_source(source) {}
     void Enable(bool on = true) { m_bEnabled = on; }
     void SetCheck(int check = 1) { m_nCheck = check; }
     void SetText(const CString& text) {
@@ -113,6 +119,10 @@ public:
         m_bTextSet = true;
     }
     int m_nID;
+    // What asks: Menu (a popup opens, or its item is chosen), Toolbar (the
+    // tools at idle time, or a click), Accelerator (its key is pressed), or
+    // Program.
+    KCommandSource m_source;
     bool m_bEnabled = true;
     int m_nCheck = 0;
     bool m_bCheckSet = false;
@@ -136,6 +146,13 @@ public:
     CDialog* m_pDlgWnd;
     bool m_bSaveAndValidate;
     bool m_bFailed = false;
+};
+
+// A timer of a dialog: its period and when it is next due on the program
+// clock (foundation/Clock.h).
+struct KTimer {
+    int period = 0;
+    int64_t due = 0;
 };
 
 class CDialog {
@@ -167,6 +184,9 @@ public:
     virtual bool OnCommand(int id, int code, KCommandSource source);
     virtual void OnNotify(int id, KNotify& notify);
     virtual void OnTimer(int timerId);
+    // A spin control's arrow: SB_LINEUP or SB_LINEDOWN with the new
+    // position, then SB_ENDSCROLL when the press ends.
+    virtual void OnVScroll(int id, int code, int pos);
     virtual void OnSize(int cx, int cy);
     virtual void OnIdle() {}
     virtual void OnDestroy() {}
@@ -187,6 +207,13 @@ public:
     void OnControlCode(int id, int code, std::function<void()> handler);
     void OnUpdateId(int id, std::function<void(CCmdUI&)> handler);
     void OnNotifyId(int id, int code, std::function<void(KNotify&)> handler);
+    void OnScrollId(int id, std::function<void(int code, int pos)> handler);
+
+    // Runs fn after the handler now running has returned, outside any signal
+    // of the toolkit (so it may open a modal window or drop what sent the
+    // signal); nothing runs once the dialog object is gone. The headless
+    // backend runs it when the test driver pumps (KUi::Pump).
+    void DeferCall(std::function<void()> fn);
 
     // The window.
     void SetWindowText(const CString& text);
@@ -268,6 +295,22 @@ public:
     int FindStringExact(int id, int start, const CString& text) const;  // case ignored
     int FindString(int id, int start, const CString& prefix) const;     // case ignored
     int SelectString(int id, int start, const CString& prefix);
+    // List boxes of extended selection (KS_EXTENDEDSEL). GetCurSel gives
+    // the caret there; SetCurSel selects only that item.
+    int GetSelCount(int id) const;
+    std::vector<int> GetSelItems(int id) const;  // in list order
+    bool GetSel(int id, int index) const;
+    // Selects or clears one item (index -1: every item); -1 when the list
+    // has no such item.
+    int SetSel(int id, int index, bool select = true);
+    int GetCaretIndex(int id) const;
+    void SetCaretIndex(int id, int index);
+
+    // Spin controls: arrows that step a position within a range (up adds
+    // one, down takes one away; the ends hold).
+    void SetSpinRange(int id, int lo, int hi);
+    void SetSpinPos(int id, int pos);
+    int GetSpinPos(int id) const;
 
     // Progress bars.
     void SetProgressRange(int id, int lo, int hi);
@@ -281,8 +324,10 @@ public:
     void SetButtonColor(int id, KButtonColor which, KColor color);
     KColor GetButtonColor(int id, KButtonColor which) const;
     void SetButtonFlat(int id, bool flat);
-    void SetPictureFile(int id, const CString& path);
-    void SetPictureIcon(int id, int iconId);
+    // False (and nothing shown) when the file cannot be read as a picture.
+    bool SetPictureFile(int id, const CString& path);
+    bool SetPictureIcon(int id, int iconId);
+    bool IsPictureShown(int id) const;
 
     // Report lists in owner-data mode: the rows' texts are asked for with
     // LVN_GETDISPINFO when they are shown.
@@ -330,6 +375,9 @@ public:
     void KillTimer(int timerId);
     bool IsTimerActive(int timerId) const { return m_timers.count(timerId) != 0; }
     int GetTimerPeriod(int timerId) const;
+    // When a running timer is next due on the program clock (0 when it is not running).
+    int64_t GetTimerDue(int timerId) const;
+    const std::map<int, KTimer>& GetTimers() const { return m_timers; }
 
     // Menu bar.
     bool LoadMenu(int menuId);
@@ -362,14 +410,34 @@ public:
     int GetToolCheck(int id) const;
 
     // Runs the command-update handlers for id and applies the result to its
-    // menu item and tool; returns whether the command is enabled.
-    bool UpdateCommand(int id);
+    // menu item and tool (unless an accelerator asks); returns whether the
+    // command is enabled.
+    bool UpdateCommand(int id, KCommandSource source = KCommandSource::Program);
+    // The tooltip of a tool: the view's text when it gives one, else the
+    // window's own (GetToolTipText).
+    CString ToolTipFor(int commandId);
+
+    // The view: a page (a KDS_CHILD dialog made with this window as its
+    // parent) that fills the client area below the toolbar and follows the
+    // window's size. The window's menu, toolbar and accelerator commands go
+    // to the view first (its OnCommand; a command it does not take goes on
+    // to the window); an update handler the view registered for an id is
+    // asked instead of the window's, and otherwise the view's
+    // OnUpdateCommand runs before the window's; its tooltips come first.
+    // Null removes the view (it is not destroyed).
+    void SetView(CDialog* view);
+    CDialog* GetView() const { return m_pView; }
+    KRect GetViewRect() const;  // where the view goes
 
     // Entries of the window backend and the test driver: every one catches
     // what a handler throws, logs it and reports it in a message box.
     void DispatchCommand(int id, int code, KCommandSource source);
     void DispatchNotify(int id, KNotify& notify);
-    void DispatchTimer(int timerId);
+    void DispatchTimer(int timerId);  // fires a running timer and makes it due a period later
+    // A step of a spin control's arrow (up or down; repeated while it is
+    // held), and the end of the press.
+    void DispatchSpin(int id, bool up);
+    void DispatchSpinEnd(int id);
     bool DispatchKeyDown(int vk, unsigned mods);
     bool DispatchChar(char16_t ch);
     void DispatchClose();
@@ -385,7 +453,9 @@ public:
     KDialogPeer* GetPeer() const { return m_pPeer.get(); }
     int GetDefaultButton() const;
     // Called by the window backend when it measured its toolbar.
-    void SetToolbarSize(KSize size) { m_toolbarSize = size; }
+    void SetToolbarSize(KSize size);
+    // Pages made with this window as their parent that are still made.
+    const std::vector<CDialog*>& GetPages() const { return m_pages; }
 
     int m_nIDHelp = 0;
 
@@ -411,6 +481,11 @@ private:
     void UpdateItems(std::vector<KMenuItem>& items);
     void TreeErase(KControl& c, HTREEITEM item);
     int RunModalLoop();
+    void LayoutView();
+    void ConnectGrid(int id, CGridCtrl& grid);
+    void DestroyPages();
+    void LeaveHost();
+    bool HasUpdateHandler(int id) const { return m_updateHandlers.count(id) != 0; }
 
     std::map<int, std::unique_ptr<KControl>> m_controls;
     std::vector<int> m_order;  // template order: tab order and radio groups
@@ -418,7 +493,12 @@ private:
     std::map<std::pair<int, int>, std::function<void()>> m_codeHandlers;
     std::map<int, std::function<void(CCmdUI&)>> m_updateHandlers;
     std::map<std::pair<int, int>, std::function<void(KNotify&)>> m_notifyHandlers;
-    std::map<int, int> m_timers;
+    std::map<int, std::function<void(int, int)>> m_scrollHandlers;
+    std::map<int, KTimer> m_timers;
+    std::shared_ptr<bool> m_life = std::make_shared<bool>(true);  // deferred calls check it
+    CDialog* m_pView = nullptr;
+    std::vector<CDialog*> m_pages;  // pages made inside this window
+    CDialog* m_pHost = nullptr;     // the window this page is made inside
     std::vector<KMenuItem> m_menu;
     std::vector<KAccelEntry> m_accels;
     std::vector<KTool> m_tools;

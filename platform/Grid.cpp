@@ -256,6 +256,50 @@ void CGridCtrl::AutoSizeRows() {
     Changed();
 }
 
+void CGridCtrl::AutoSizeColumn(int col) {
+    if (col < 0 || col >= m_nCols) throw CInvalidArgException();
+    int width = 0;
+    for (int r = 0; r < GetRowCount(); ++r) {
+        const Cell& cell = m_rows[size_t(r)][size_t(col)];
+        int w = cell.text.empty() ? 0 : Extent(cell.text, cell.hasFont ? cell.font : GetFont()).cx;
+        if (cell.image >= 0) {
+            int image = m_pView ? m_pView->GridImageWidth(cell.image) : -1;
+            if (image < 0) image = m_nImageStrip ? m_nImageStripWidth : 16;
+            w += image + (cell.text.empty() ? 0 : 2);
+        }
+        width = std::max(width, w);
+    }
+    m_colWidths[size_t(col)] = width + 2 * kCellMarginX + 1;  // the cell's line
+    Changed();
+}
+
+void CGridCtrl::AutoSizeColumns() {
+    for (int c = 0; c < m_nCols; ++c) AutoSizeColumn(c);
+}
+
+bool CGridCtrl::MoveFocusByKey(int vk) {
+    int dr = 0, dc = 0;
+    switch (vk) {
+        case VK_UP: dr = -1; break;
+        case VK_DOWN: dr = 1; break;
+        case VK_LEFT: dc = -1; break;
+        case VK_RIGHT: dc = 1; break;
+        default: return false;
+    }
+    if (!m_focus.IsValid() || !m_bSelection) return false;
+    const int r = std::clamp(m_focus.row + dr, m_nFixedRows, GetRowCount() - 1);
+    const int c = std::clamp(m_focus.col + dc, m_nFixedCols, m_nCols - 1);
+    if (r == m_focus.row && c == m_focus.col) return false;
+    if (m_query && m_query(GVN_SELCHANGING, r, c) != 0) return false;
+    m_focus = CCellID(r, c);
+    if (m_bListMode) m_selection = CCellRange(r, m_nFixedCols, r, m_nCols - 1);
+    else m_selection = CCellRange(r, c, r, c);
+    EnsureVisible(r, c);
+    Changed();
+    if (m_notify) m_notify(GVN_SELCHANGED, r, c);
+    return true;
+}
+
 void CGridCtrl::EnableSelection(bool on) {
     m_bSelection = on;
     if (!on) ClearSelection();

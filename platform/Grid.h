@@ -45,6 +45,8 @@ public:
     virtual int GridClientWidth() const = 0;  // pixels
     virtual int GridClientHeight() const = 0;
     virtual KSize GridTextExtent(const CString& text, const KFont& font) const = 0;
+    // The width of a cell's image (0: none, -1: not known here).
+    virtual int GridImageWidth(int /*image*/) const { return -1; }
 };
 
 class CGridCtrl {
@@ -116,6 +118,10 @@ public:
     // client width (fixed columns included when asked).
     void ExpandColumnsToFit(bool expandFixed = true);
     void AutoSizeRows();  // every row as high as its tallest text
+    // Every column (or one) as wide as its widest text, with its image,
+    // fixed rows included.
+    void AutoSizeColumns();
+    void AutoSizeColumn(int col);
     int GetClientWidth() const;
     int GetClientHeight() const;
 
@@ -164,6 +170,12 @@ public:
     void EndEdit(int row, int col, const CString& text);
     // A user's change of a column's width: stores it and reports GVN_COLUMNWIDTH.
     void UserResizeColumn(int col, int width);
+    // What an arrow key does (VK_UP, VK_DOWN, VK_LEFT, VK_RIGHT): asks the
+    // owner with GVN_SELCHANGING and the cell the focus would move to; unless
+    // the owner refuses, moves the focus cell and the selection there,
+    // scrolls it into view and reports GVN_SELCHANGED. False when the focus
+    // did not move (no focus cell, the edge, no selection, or refused).
+    bool MoveFocusByKey(int vk);
 
     void Refresh() { Changed(); }
     void Invalidate() { Changed(); }
@@ -171,8 +183,11 @@ public:
     void SetRedraw(bool on);
 
     // Set by the owner: receives (code, row, col) of NM_CLICK, NM_DBLCLK,
-    // GVN_ENDLABELEDIT and GVN_COLUMNWIDTH.
+    // GVN_ENDLABELEDIT, GVN_COLUMNWIDTH and GVN_SELCHANGED.
     std::function<void(int code, int row, int col)> m_notify;
+    // Set by the owner: asked (code, row, col) before a change it may refuse
+    // (GVN_SELCHANGING); a nonzero answer refuses it.
+    std::function<intptr_t(int code, int row, int col)> m_query;
     // Set by the window backend.
     void SetView(KGridView* view) { m_pView = view; }
     KGridView* GetView() const { return m_pView; }

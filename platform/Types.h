@@ -98,6 +98,15 @@ enum KCommandCode : int {
     EN_CHANGE = 0x300,
 };
 
+// What a spin control reports to its window, as a vertical scroll bar does:
+// a step up or down (with the new position), then the end of the press.
+enum KScrollCode : int {
+    SB_LINEUP = 0,
+    SB_LINEDOWN = 1,
+    SB_THUMBPOSITION = 4,
+    SB_ENDSCROLL = 8,
+};
+
 // Notification codes of grids, trees, report lists and tab strips.
 enum KNotifyCode : int {
     NM_CLICK = -2,
@@ -108,7 +117,10 @@ enum KNotifyCode : int {
     TVN_SELCHANGED = -402,
     TVN_ITEMEXPANDING = -405,
     LVN_GETDISPINFO = -150,
+    GVN_SELCHANGING = -100,  // the focus cell is about to move by a key: a nonzero result refuses
+    GVN_SELCHANGED = -101,   // the focus cell moved by a key
     TCN_SELCHANGE = -551,
+    TCN_SELCHANGING = -552,  // the tab is about to change: a nonzero result refuses
 };
 
 // How a tree selection came about.

@@ -1,6 +1,6 @@
 // Templates of the shell's shared small windows: the message box, the
-// please-wait window, the about box and the folder browser, and the
-// pictures they show.
+// please-wait window, the about box and the folder browser (their pictures
+// are in resources/Pictures.cpp).
 #include "resources/ShellIds.h"
 #include "resources/Templates.h"
 
@@ -27,7 +27,7 @@ const bool registered = [] {
              }},
             {IDD_ABOUTBOX, u"About", 235, 150, KDS_CAPTION,
              {
-                 {KCtlKind::Picture, -1, nullptr, 10, 10, 32, 32, 0, IDR_MAINFRAME},
+                 {KCtlKind::Picture, -1, nullptr, 10, 10, 32, 32, 0, PIC_PROGRAM},
                  {KCtlKind::Static, -1, u"Tarsion", 50, 10, 175, 10, KS_NOPREFIX},
                  {KCtlKind::Static, IDC_ABOUT_VERSION, u"Version", 50, 22, 175, 10, KS_NOPREFIX},
                  {KCtlKind::Static, IDC_ABOUT_RELEASE, u"Released", 50, 34, 175, 10, KS_NOPREFIX},
@@ -48,14 +48,7 @@ const bool registered = [] {
         {},
         {},
         {},
-        {
-            {IDR_MAINFRAME, "tarsion.png"},
-            {IDI_QUESTION, "question.png"},
-            {IDI_WARNING, "warning.png"},
-            {IDI_INFORMATION, "information.png"},
-            {IDB_WAIT, "wait.png"},
-            {IDB_SPLASH, "splash.png"},
-        },
+        {},
     });
     return true;
 }();

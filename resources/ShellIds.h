@@ -1,21 +1,23 @@
 // Ids of the shell's shared small windows, their controls and pictures.
 #pragma once
 
+#include "resources/Pictures.h"
+
 enum ShellResourceId : int {
-    IDR_MAINFRAME = 127,  // the program's icon
+    IDR_MAINFRAME = 127,  // the main window's menu, toolbar and accelerators
 
     IDD_MESSAGE_BOX = 251,
     IDC_MESSAGE_TEXT = 1405,
     IDC_MESSAGE_ICON_WARNING = 1406,
     IDC_MESSAGE_ICON_QUESTION = 1407,
     IDC_MESSAGE_ICON_INFORMATION = 1408,
-    IDI_QUESTION = 253,
-    IDI_WARNING = 254,
-    IDI_INFORMATION = 255,
+    IDI_QUESTION = PIC_QUESTION,
+    IDI_WARNING = PIC_WARNING,
+    IDI_INFORMATION = PIC_INFORMATION,
 
     IDD_WAIT = 2265,
     IDC_WAIT_PICTURE = 1453,
-    IDB_WAIT = 267,
+    IDB_WAIT = PIC_WAIT,
 
     IDD_ABOUTBOX = 2100,
     IDC_ABOUT_PLUGINS = 1173,
@@ -23,7 +25,7 @@ enum ShellResourceId : int {
     IDC_ABOUT_RELEASE = 1000,
     IDC_ABOUT_PLUGINS_LABEL = 1005,
 
-    IDB_SPLASH = 268,  // the splash picture when no file is given
+    IDB_SPLASH = PIC_SPLASH,  // the splash picture when no file is given
 
     // The folder browser of our own.
     IDD_FOLDER_BROWSER = 2901,

@@ -84,6 +84,13 @@ const KAccelTemplate* FindAccelerators(int id) {
     std::lock_guard<std::mutex> guard(TheStore().lock);
     return FindIn(TheStore().accelerators, id);
 }
+std::vector<int> IconIds() {
+    std::lock_guard<std::mutex> guard(TheStore().lock);
+    std::vector<int> ids;
+    for (const auto& [id, file] : TheStore().icons) ids.push_back(id);
+    return ids;
+}
+
 const char* FindIconFile(int id) {
     std::lock_guard<std::mutex> guard(TheStore().lock);
     auto* f = FindIn(TheStore().icons, id);

@@ -9,11 +9,11 @@
 
 // What a control of a dialog template is.
 enum class KCtlKind {
-    Static,      // text or label
+    Static,      // text or label; long texts wrap at its width
     Group,       // group box
     Button,      // push button
     IconButton,  // push button with an icon, its own colours and a tooltip
-    Check,       // check box
+    Check,       // check box; with KS_MULTILINE its text wraps
     Radio,       // radio button; KS_GROUP starts a group
     Edit,        // edit field
     ListBox,     // list box
@@ -25,6 +25,7 @@ enum class KCtlKind {
     Tree,        // tree with item data
     Tab,         // tab strip
     Grid,        // grid of cells
+    Spin,        // up and down arrows that step a value; never takes the keyboard focus
 };
 
 // Control styles (bits of KControlTemplate::style).
@@ -47,6 +48,8 @@ enum KControlStyle : unsigned {
     KS_NOSEL = 0x20000,    // list box without selection
     KS_NOTIFY = 0x40000,   // list box reports double clicks
     KS_SUNKEN = 0x80000,
+    KS_EXTENDEDSEL = 0x100000,  // list box of several selected items (Ctrl and Shift clicks)
+    KS_HSCROLL = 0x200000,      // multi-line edit: lines do not wrap; a horizontal scroll bar
 };
 
 // Dialog styles (bits of KDialogTemplate::style).
@@ -178,4 +181,5 @@ const KTextTable* FindTexts(int window);
 // walk every window).
 std::vector<int> DialogIds();
 std::vector<int> TextTableIds();
+std::vector<int> IconIds();        // every id with a file, ascending
 }  // namespace KTemplates

@@ -25,7 +25,7 @@ bool CAboutDlg::OnInitDialog() {
     SetWindowText(LoadText(u"\\Strings\\Dialogs\\About\\Title", u"About") + u" " + u"Tarsion");
     SetDlgItemText(IDOK, LoadText(u"\\Strings\\General\\OK", u"OK"));
     SetDlgItemText(IDC_ABOUT_PLUGINS_LABEL, LoadText(u"\\Strings\\Dialogs\\About\\Plugins", u"Plugins") + u":");
-    SetSmallIcon(IDR_MAINFRAME);
+    SetSmallIcon(PIC_PROGRAM);
     if (m_info.scoreboardLoaded) AddString(IDC_ABOUT_PLUGINS, Format(u"Scoreboard (%s)", m_info.scoreboardVersion));
     if (m_info.ranjorLoaded) AddString(IDC_ABOUT_PLUGINS, Format(u"Ranjor (%s)", m_info.ranjorVersion));
     if (m_info.windLoaded) AddString(IDC_ABOUT_PLUGINS, Format(u"Wind (%s)", m_info.windVersion));

@@ -101,7 +101,7 @@ public:
     bool OnInitDialog() override {
         CDialog::OnInitDialog();
         SetDlgItemText(IDC_BROWSE_PROMPT, m_owner.m_strTitle);
-        SetSmallIcon(IDR_MAINFRAME);
+        SetSmallIcon(PIC_PROGRAM);
         ShowDlgItem(IDC_BROWSE_STATUS, (m_owner.m_nFlags & BIF_STATUSTEXT) != 0);
         ShowDlgItem(IDC_BROWSE_EDIT, (m_owner.m_nFlags & BIF_EDITBOX) != 0);
         OnNotifyId(IDC_BROWSE_TREE, TVN_SELCHANGED, [this](KNotify& n) {

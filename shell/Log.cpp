@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "foundation/Clock.h"
 #include "foundation/FileEx.h"
 #include "foundation/Format.h"
 
@@ -35,9 +36,8 @@ CString FormatLogTime(const std::tm& t) {
 }
 
 CString LogTimeNow() {
-    std::time_t now = std::time(nullptr);
     std::tm local{};
-    if (!localtime_r(&now, &local)) return CString();
+    if (!KClock::LocalTime(KClock::Now(), &local)) return CString();
     return FormatLogTime(local);
 }
 

@@ -140,29 +140,27 @@ void RegisterMainFrameTemplates() {
     if (!KTemplates::FindToolbar(IDR_MAINFRAME)) {
         tables.toolbars.push_back(KToolbarTemplate{IDR_MAINFRAME,
                                                    64,
-                                                   {{ID_LOAD_EVENT, ID_LOAD_EVENT},
-                                                    {ID_SEND_ROUND, ID_SEND_ROUND},
+                                                   {{ID_LOAD_EVENT, PIC_TOOL_LOAD_EVENT},
+                                                    {ID_SEND_ROUND, PIC_TOOL_SEND_ROUND},
                                                     {0, 0},
-                                                    {ID_CHECKIN_ROUND, ID_CHECKIN_ROUND},
-                                                    {ID_ADD_FLIGHT, ID_ADD_FLIGHT},
+                                                    {ID_CHECKIN_ROUND, PIC_TOOL_CHECKIN_ROUND},
+                                                    {ID_ADD_FLIGHT, PIC_TOOL_ADD_FLIGHT},
                                                     {0, 0},
-                                                    {ID_PREFERENCES, ID_PREFERENCES}}});
+                                                    {ID_PREFERENCES, PIC_TOOL_PREFERENCES}}});
     }
-    // The toolbar's pictures (64 x 64), one for each tool, under the tool's id.
-    const KIconTemplate toolIcons[] = {
-        {ID_LOAD_EVENT, "tool-load-event.png"},       {ID_SEND_ROUND, "tool-send-round.png"},
-        {ID_CHECKIN_ROUND, "tool-checkin-round.png"}, {ID_ADD_FLIGHT, "tool-add-flight.png"},
-        {ID_PREFERENCES, "tool-preferences.png"},
-    };
-    for (const KIconTemplate& icon : toolIcons) {
-        if (!KTemplates::FindIconFile(icon.id)) tables.icons.push_back(icon);
+    if (!KTemplates::FindAccelerators(IDR_MAINFRAME)) {
+        tables.accelerators.push_back(KAccelTemplate{IDR_MAINFRAME,
+                                                     {{KMOD_ALT, 'O', ID_PREFERENCES},
+                                                      {KMOD_ALT, 'I', ID_SCOREBOARD_INIT},
+                                                      {KMOD_CTRL, 'Q', ID_FILE_EXIT}}});
     }
     if (!KTemplates::FindDialog(IDR_MAINFRAME)) {
         // The frame itself: a resizable window whose client area the event
         // tree fills.
         tables.dialogs.push_back(KDialogTemplate{IDR_MAINFRAME, u"Tarsion", 0, 0, KDS_CAPTION | KDS_RESIZABLE, {}});
     }
-    if (!tables.menus.empty() || !tables.toolbars.empty() || !tables.dialogs.empty() || !tables.icons.empty())
+    if (!tables.menus.empty() || !tables.toolbars.empty() || !tables.dialogs.empty() || !tables.icons.empty() ||
+        !tables.accelerators.empty())
         KTemplates::Register(tables);
 }
 
@@ -170,15 +168,19 @@ void RegisterMainFrameTemplates() {
 
 CMainFrame::CMainFrame() : CDialog(IDR_MAINFRAME, nullptr) { RegisterMainFrameTemplates(); }
 
-CMainFrame::~CMainFrame() { DestroyWindow(); }
+CMainFrame::~CMainFrame() {
+    DestroyWindow();
+    CDialog::SetView(nullptr);
+}
 
 bool CMainFrame::LoadFrame() {
     if (!BuildFromTemplate(IDR_MAINFRAME)) return false;
     // The caption is the program's own (start-up sets it); no document
     // name is ever added to it.
     SetClientSize(DefaultWidth, DefaultHeight);
-    SetSmallIcon(IDR_MAINFRAME);
+    SetSmallIcon(PIC_PROGRAM);
     if (!LoadMenu(IDR_MAINFRAME)) return false;
+    LoadAccelerators(IDR_MAINFRAME);
     if (!CreateToolbar(IDR_MAINFRAME)) return false;
     SetToolbarVisible(true);
     if (theApp.m_bFirstPlacement && !IsWindowVisible()) {
@@ -187,6 +189,18 @@ bool CMainFrame::LoadFrame() {
     }
     SetMenuTitles();
     return Create(0, nullptr);
+}
+
+bool CMainFrame::SetView(std::unique_ptr<CDialog> view) {
+    if (!view || !IsWindowCreated()) return false;
+    CDialog::SetView(nullptr);
+    m_view = std::move(view);
+    if (!m_view->Create(m_view->GetTemplateId(), this)) {
+        m_view.reset();
+        return false;
+    }
+    CDialog::SetView(m_view.get());
+    return true;
 }
 
 void CMainFrame::ShowFrame() {
@@ -270,9 +284,9 @@ int CMainFrame::OpenAthleteList(const KFlightRef& flight) {
 void CMainFrame::UpdateViews() { Invalidate(); }
 
 void CMainFrame::OnUpdateCommand(CCmdUI& ui) {
-    // While started with "autorun" the menu's Exit is off; the close box
-    // still ends the program.
-    if (ui.m_nID == ID_FILE_EXIT) ui.Enable(!theApp.m_bAutorun);
+    // While started with "autorun" the menu's Exit is off; its accelerator
+    // and the close box still end the program.
+    if (ui.m_nID == ID_FILE_EXIT) ui.Enable(!theApp.m_bAutorun || ui.m_source == KCommandSource::Accelerator);
     CDialog::OnUpdateCommand(ui);
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "model/FlightRef.h"
@@ -77,6 +78,11 @@ public:
     bool LoadFrame();
     // Shows the window and keeps it shown (after start-up sets the title).
     void ShowFrame();
+    // The view below the toolbar (the event tree): a window of a KDS_CHILD
+    // template, made inside the frame, that follows the frame's size and gets
+    // the frame's menu, toolbar and accelerator commands first. False when
+    // it cannot be made (the frame must be made first).
+    bool SetView(std::unique_ptr<CDialog> view);
 
     bool OnInitDialog() override;
     // The close box: saves the placement, then ends the program.
@@ -108,6 +114,7 @@ public:
 
 private:
     void SetMenuTitles();
+    std::unique_ptr<CDialog> m_view;
 };
 
 // Registers the main window's menu, toolbar and window tables unless the

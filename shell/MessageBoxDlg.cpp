@@ -1,7 +1,7 @@
 #include "shell/MessageBoxDlg.h"
 
 #include "platform/Backend.h"
-#include "platform/Driver.h"
+#include "platform/TestDriver.h"
 #include "resources/ShellIds.h"
 
 namespace {
@@ -19,7 +19,7 @@ bool CMessageBoxDlg::OnInitDialog() {
     SetDlgItemText(IDC_MESSAGE_TEXT, m_strText);
     SetDlgItemText(IDOK, text(u"\\Strings\\General\\OK", u"OK"));
     SetDlgItemText(IDCANCEL, text(u"\\Strings\\General\\Cancel", u"Cancel"));
-    SetSmallIcon(IDR_MAINFRAME);
+    SetSmallIcon(PIC_PROGRAM);
 
     ShowDlgItem(IDC_MESSAGE_ICON_WARNING, false);
     ShowDlgItem(IDC_MESSAGE_ICON_QUESTION, false);

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/WxApp.h"
+#include "platform/WxBackend.h"
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);

@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "foundation/Format.h"
-#include "platform/WxApp.h"
+#include "platform/WxTestDriver.h"
+#include "resources/Pictures.h"
 #include "shell/DialogBases.h"
 
 namespace {
@@ -38,7 +39,7 @@ const bool registered = [] {
               {KCtlKind::Grid, IDC_BENCH_GRID, nullptr, 7, 7, 506, 270},
           }}},
         {{IDR_BENCH_MENU, {{0, u"Event", {{ID_BENCH_CLOSE, u"Close", {}}}}, {0, u"View", {{ID_BENCH_CONVERT, u"Convert", {}}}}}}},
-        {{IDR_BENCH_TOOLS, 64, {{ID_BENCH_CLOSE, 3101}, {0, 0}, {ID_BENCH_CONVERT, 3102}}}},
+        {{IDR_BENCH_TOOLS, 64, {{ID_BENCH_CLOSE, PIC_TOOL_BACK}, {0, 0}, {ID_BENCH_CONVERT, PIC_TOOL_CONVERT}}}},
         {},
         {},
     });

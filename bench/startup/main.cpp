@@ -28,7 +28,7 @@
 #include "foundation/Format.h"
 #include "model/TarsionDoc.h"
 #include "platform/Instance.h"
-#include "platform/WxApp.h"
+#include "platform/WxBackend.h"
 #include "shell/MainFrame.h"
 #include "shell/TarsionApp.h"
 

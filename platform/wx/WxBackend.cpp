@@ -2,18 +2,17 @@
 // its controls made from the dialog's state and kept in step with it, and
 // the user's actions turned into the dialog's dispatch calls.
 
-#include <cstring>
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/combobox.h>
 #include <wx/dcclient.h>
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/evtloop.h>
+#include <wx/fontenum.h>
 #include <wx/frame.h>
 #include <wx/gauge.h>
+#include <wx/gdicmn.h>
 #include <wx/image.h>
 #include <wx/listbox.h>
 #include <wx/log.h>
@@ -30,19 +29,24 @@
 #include <wx/utils.h>
 #include <wx/window.h>
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <map>
 #include <set>
 
+#include "foundation/Clock.h"
 #include "foundation/Format.h"
 #include "platform/Backend.h"
-#include "platform/WxApp.h"
-#include "platform/wx/WxWidgets.h"
+#include "platform/ClockTimers.h"
+#include "platform/WxTestDriver.h"
+#include "platform/wx/Conversions.h"
+#include "platform/wx/DrawnControls.h"
+#include "platform/wx/GridWindow.h"
+#include "platform/wx/ReportList.h"
+#include "platform/wx/WxPeer.h"
 
 using namespace wxk;
 
@@ -80,24 +84,6 @@ int ToVirtualKey(int wxKey) {
     return 0;
 }
 
-int ToWxKey(int vk) {
-    switch (vk) {
-        case VK_BACK: return WXK_BACK;
-        case VK_TAB: return WXK_TAB;
-        case VK_RETURN: return WXK_RETURN;
-        case VK_ESCAPE: return WXK_ESCAPE;
-        case VK_SPACE: return WXK_SPACE;
-        case VK_LEFT: return WXK_LEFT;
-        case VK_UP: return WXK_UP;
-        case VK_RIGHT: return WXK_RIGHT;
-        case VK_DOWN: return WXK_DOWN;
-        case VK_DELETE: return WXK_DELETE;
-        default: break;
-    }
-    if (vk >= VK_F1 && vk <= VK_F12) return WXK_F1 + (vk - VK_F1);
-    return vk;
-}
-
 // Where a control's window goes: its place, except that check boxes and
 // radio buttons get the little more height the toolkit's indicator needs.
 wxRect PlaceOf(const KControl& c) {
@@ -115,106 +101,33 @@ wxString Mnemonic(const CString& text, unsigned style) {
     return s;
 }
 
-class DialogTimer : public wxTimer {
-public:
-    DialogTimer(CDialog& dlg, int id, Alive alive) : m_dlg(dlg), m_id(id), m_alive(std::move(alive)) {}
-    void Notify() override {
-        if (*m_alive) m_dlg.DispatchTimer(m_id);
-    }
+// A static's text, broken into the lines its width holds.
+void ShowStaticText(wxStaticText* t, const KControl& c) {
+    t->SetLabel(Mnemonic(c.text, c.style));
+    t->Wrap(std::max(1, c.rect.Width()));
+}
 
-private:
-    CDialog& m_dlg;
-    int m_id;
-    Alive m_alive;
-};
+// Multi-line edits keep lines ended by CR LF, as the program writes them;
+// the toolkit's lines end with LF.
+bool IsMultiLineEdit(const KControl& c) { return c.kind == KCtlKind::Edit && (c.style & KS_MULTILINE); }
 
-// A frame that knows its dialog, so the driver functions find the peer.
-class DialogFrame : public wxFrame {
-public:
-    DialogFrame(wxWindow* parent, const wxString& title, long style) : wxFrame(parent, wxID_ANY, title,
-        wxDefaultPosition, wxDefaultSize, style) {}
-};
+wxString EditToWx(const KControl& c) {
+    wxString s = ToWx(c.text);
+    if (IsMultiLineEdit(c)) s.Replace("\r\n", "\n");
+    return s;
+}
+
+CString EditFromWx(const KControl& c, const wxString& value) {
+    if (!IsMultiLineEdit(c)) return FromWx(value);
+    wxString s = value;
+    s.Replace("\r\n", "\n");
+    s.Replace("\n", "\r\n");
+    return FromWx(s);
+}
 
 }  // namespace
 
-class KWxPeer : public KDialogPeer {
-public:
-    explicit KWxPeer(CDialog& dlg) : m_dlg(dlg), m_alive(std::make_shared<bool>(true)) {}
-    ~KWxPeer() override { Destroy(); }
-
-    bool Create() override;
-    void Destroy() override;
-    void Show(bool show) override;
-    int RunModal() override;
-    void EndModal(int result) override;
-    void Sync(int id, int aspect) override;
-    void Update(bool invalidate) override;
-    void Center() override;
-    void NoteMaximized();
-
-    static KWxPeer* Of(CDialog& dlg) { return dynamic_cast<KWxPeer*>(dlg.GetPeer()); }
-    wxWindow* TopWindow() const { return m_frame ? static_cast<wxWindow*>(m_frame) : m_panel; }
-    wxWindow* Control(int id) const {
-        auto it = m_windows.find(id);
-        return it == m_windows.end() ? nullptr : it->second;
-    }
-    wxMenuBar* MenuBar() const { return m_frame ? m_frame->GetMenuBar() : nullptr; }
-    wxToolBar* ToolBar() const { return m_toolbar; }
-    wxPanel* Panel() const { return m_panel; }
-    GridWindow* GridOf(int id) const { return dynamic_cast<GridWindow*>(Control(id)); }
-    void ForwardKey(wxKeyEvent& e) { OnCharHook(e); }
-    bool HasBeenPainted() const { return m_bPainted; }
-    // Menu and tool commands get window ids of their own: the program's
-    // command numbers go past what the toolkit accepts.
-    int WxId(int command) {
-        auto it = m_wxIds.find(command);
-        if (it != m_wxIds.end()) return it->second;
-        int id = m_nNextWxId++;
-        m_wxIds[command] = id;
-        m_commands[id] = command;
-        return id;
-    }
-    int Command(int wxId) const {
-        auto it = m_commands.find(wxId);
-        return it == m_commands.end() ? 0 : it->second;
-    }
-    int FindWxId(int command) const {
-        auto it = m_wxIds.find(command);
-        return it == m_wxIds.end() ? wxID_NONE : it->second;
-    }
-
-private:
-    void MakeControl(KControl& c);
-    void ApplyControl(KControl& c, int aspect);
-    void ApplyItems(KControl& c);
-    void ApplyFont(KControl& c, wxWindow* w);
-    void RebuildTree(KControl& c);
-    void BuildMenuBar();
-    void ApplyMenuItem(int id);
-    void BuildToolbar();
-    void ApplyTool(int id);
-    void ApplyTimers();
-    void OnCharHook(wxKeyEvent& e);
-    void Bound(wxWindow* w, int id);
-    bool Syncing() const { return m_nSyncing > 0; }
-
-    CDialog& m_dlg;
-    Alive m_alive;
-    DialogFrame* m_frame = nullptr;
-    wxPanel* m_panel = nullptr;
-    wxToolBar* m_toolbar = nullptr;
-    std::map<int, wxWindow*> m_windows;
-    std::map<int, std::unique_ptr<DialogTimer>> m_timers;
-    std::map<wxTreeItemId, HTREEITEM> m_treeHandles;  // reset per rebuild
-    std::map<int, std::map<HTREEITEM, wxTreeItemId>> m_treeItems;
-    std::set<int> m_treeDirty;
-    wxGUIEventLoop* m_loop = nullptr;
-    int m_nSyncing = 0;
-    bool m_bEndPending = false;
-    std::map<int, int> m_wxIds, m_commands;
-    bool m_bPainted = false;
-    int m_nNextWxId = 20000;
-};
+KWxPeer::~KWxPeer() { Destroy(); }
 
 namespace {
 struct SyncScope {
@@ -313,6 +226,7 @@ bool KWxPeer::Create() {
 }
 
 void KWxPeer::Destroy() {
+    KClockTimers::Detach(m_dlg);
     if (!m_panel && !m_frame) return;
     *m_alive = false;
     m_timers.clear();
@@ -435,6 +349,7 @@ void KWxPeer::MakeControl(KControl& c) {
             w = new wxStaticText(m_panel, wxID_ANY, Mnemonic(c.text, c.style), rect.GetPosition(), rect.GetSize(), s);
             break;
         }
+
         case KCtlKind::Group:
             w = new wxStaticBox(m_panel, wxID_ANY, Mnemonic(c.text, c.style), rect.GetPosition(), rect.GetSize());
             break;
@@ -453,6 +368,12 @@ void KWxPeer::MakeControl(KControl& c) {
             });
             break;
         case KCtlKind::Check: {
+            if (c.style & KS_MULTILINE) {
+                w = new MultiLineCheck(m_panel, rect, &c, alive, [this, alive, id] {
+                    if (*alive) m_dlg.DispatchCommand(id, BN_CLICKED, KCommandSource::Control);
+                });
+                break;
+            }
             auto* b = new wxCheckBox(m_panel, wxID_ANY, Mnemonic(c.text, c.style), rect.GetPosition(), rect.GetSize());
             b->SetValue(c.check != 0);
             b->Bind(wxEVT_CHECKBOX, [this, alive, id, b](wxCommandEvent&) {
@@ -478,11 +399,12 @@ void KWxPeer::MakeControl(KControl& c) {
         case KCtlKind::Edit: {
             long s = 0;
             if (c.style & KS_MULTILINE) s |= wxTE_MULTILINE;
+            if ((c.style & KS_MULTILINE) && (c.style & KS_HSCROLL)) s |= wxHSCROLL;  // no wrapping
             if (c.style & KS_READONLY) s |= wxTE_READONLY;
             if (c.style & KS_PASSWORD) s |= wxTE_PASSWORD;
             if (c.style & KS_CENTER) s |= wxTE_CENTRE;
             else if (c.style & KS_RIGHT) s |= wxTE_RIGHT;
-            auto* t = new wxTextCtrl(m_panel, wxID_ANY, ToWx(c.text), rect.GetPosition(), rect.GetSize(), s);
+            auto* t = new wxTextCtrl(m_panel, wxID_ANY, EditToWx(c), rect.GetPosition(), rect.GetSize(), s);
             if (c.style & KS_NUMBER) {
                 t->Bind(wxEVT_CHAR, [](wxKeyEvent& e) {
                     int k = e.GetKeyCode();
@@ -492,7 +414,7 @@ void KWxPeer::MakeControl(KControl& c) {
             }
             t->Bind(wxEVT_TEXT, [this, alive, id, t](wxCommandEvent&) {
                 if (!*alive || Syncing()) return;
-                if (KControl* k = m_dlg.FindControl(id)) k->text = FromWx(t->GetValue());
+                if (KControl* k = m_dlg.FindControl(id)) k->text = EditFromWx(*k, t->GetValue());
                 m_dlg.DispatchCommand(id, EN_CHANGE, KCommandSource::Control);
             });
             t->Bind(wxEVT_KILL_FOCUS, [this, alive, id](wxFocusEvent& e) {
@@ -503,9 +425,21 @@ void KWxPeer::MakeControl(KControl& c) {
             break;
         }
         case KCtlKind::ListBox: {
-            long s = wxLB_SINGLE | wxLB_NEEDED_SB;
+            const bool extended = (c.style & KS_EXTENDEDSEL) != 0;
+            long s = (extended ? wxLB_EXTENDED : wxLB_SINGLE) | wxLB_NEEDED_SB;
             auto* l = new wxListBox(m_panel, wxID_ANY, rect.GetPosition(), rect.GetSize(), 0, nullptr, s);
-            l->Bind(wxEVT_LISTBOX, [this, alive, id, l](wxCommandEvent&) {
+            if (extended) {
+                // The item a click lands on becomes the caret; a plain or Ctrl
+                // click also the start of the next Shift click's range.
+                l->Bind(wxEVT_LEFT_DOWN, [this, alive, id, l](wxMouseEvent& e) {
+                    e.Skip();
+                    if (!*alive) return;
+                    const int item = l->HitTest(e.GetPosition());
+                    m_listClick[id] = item;
+                    if (KControl* k = m_dlg.FindControl(id); k && item >= 0 && !e.ShiftDown()) k->anchor = item;
+                });
+            }
+            l->Bind(wxEVT_LISTBOX, [this, alive, id, l, extended](wxCommandEvent& e) {
                 if (!*alive || Syncing()) return;
                 KControl* k = m_dlg.FindControl(id);
                 if (k && (k->style & KS_NOSEL)) {
@@ -513,7 +447,20 @@ void KWxPeer::MakeControl(KControl& c) {
                     l->SetSelection(wxNOT_FOUND);
                     return;
                 }
-                if (k) k->sel = l->GetSelection();
+                if (k && extended) {
+                    k->selected.assign(k->items.size(), 0);
+                    wxArrayInt chosen;
+                    l->GetSelections(chosen);
+                    for (int i : chosen) {
+                        if (i >= 0 && i < int(k->selected.size())) k->selected[size_t(i)] = 1;
+                    }
+                    auto click = m_listClick.find(id);
+                    const int caret = click != m_listClick.end() && click->second >= 0 ? click->second : e.GetSelection();
+                    if (click != m_listClick.end()) m_listClick.erase(click);
+                    if (caret >= 0 && caret < int(k->items.size())) k->sel = caret;
+                } else if (k) {
+                    k->sel = l->GetSelection();
+                }
                 m_dlg.DispatchCommand(id, LBN_SELCHANGE, KCommandSource::Control);
             });
             l->Bind(wxEVT_LISTBOX_DCLICK, [this, alive, id](wxCommandEvent&) {
@@ -576,8 +523,11 @@ void KWxPeer::MakeControl(KControl& c) {
                 if (!*alive || Syncing()) return;
                 auto it = m_treeHandles.find(e.GetItem());
                 HTREEITEM h = it == m_treeHandles.end() ? 0 : it->second;
-                (void)t;
                 m_dlg.TreeSelectItem(id, h, TVC_BYMOUSE);
+                // What the tree shows follows the dialog's state (a handler may
+                // have taken the highlight away).
+                if (!*alive || Control(id) != t || m_treeDirty.count(id)) return;
+                if (KControl* k = m_dlg.FindControl(id)) ApplyTreeHighlight(*k, t);
             });
             t->Bind(wxEVT_TREE_ITEM_EXPANDING, [this, alive, id](wxTreeEvent& e) {
                 if (!*alive || Syncing()) return;
@@ -617,6 +567,13 @@ void KWxPeer::MakeControl(KControl& c) {
         }
         case KCtlKind::Tab: {
             auto* nb = new wxNotebook(m_panel, wxID_ANY, rect.GetPosition(), rect.GetSize());
+            nb->Bind(wxEVT_NOTEBOOK_PAGE_CHANGING, [this, alive, id](wxBookCtrlEvent& e) {
+                if (!*alive || Syncing()) return;
+                KNotify n;
+                n.code = TCN_SELCHANGING;
+                m_dlg.DispatchNotify(id, n);
+                if (n.result != 0) e.Veto();
+            });
             nb->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, [this, alive, id, nb](wxBookCtrlEvent&) {
                 if (!*alive || Syncing()) return;
                 if (KControl* k = m_dlg.FindControl(id)) k->sel = nb->GetSelection();
@@ -627,6 +584,16 @@ void KWxPeer::MakeControl(KControl& c) {
             w = nb;
             break;
         }
+        case KCtlKind::Spin:
+            w = new SpinArrows(
+                m_panel, rect, alive,
+                [this, alive, id](bool up) {
+                    if (*alive) m_dlg.DispatchSpin(id, up);
+                },
+                [this, alive, id] {
+                    if (*alive) m_dlg.DispatchSpinEnd(id);
+                });
+            break;
         case KCtlKind::Grid: {
             auto* g = new GridWindow(m_panel, rect, c.grid, alive);
             g->m_onFocus = [this, alive, id] {
@@ -639,6 +606,7 @@ void KWxPeer::MakeControl(KControl& c) {
     if (!w) return;
     Bound(w, id);
     ApplyFont(c, w);
+    if (auto* st = dynamic_cast<wxStaticText*>(w)) ShowStaticText(st, c);
     if (c.kind == KCtlKind::Grid || c.kind == KCtlKind::Picture) {
         // The dialog font goes to the grid's cells, not to the window.
     }
@@ -659,7 +627,7 @@ void KWxPeer::ApplyItems(KControl& c) {
     for (const CString& s : c.items) items.Add(ToWx(s));
     if (auto* l = dynamic_cast<wxListBox*>(w)) {
         l->Set(items);
-        if (c.sel >= 0 && c.sel < int(c.items.size())) l->SetSelection(c.sel);
+        ApplyListSelection(c, l);
     } else if (auto* ch = dynamic_cast<wxChoice*>(w)) {
         ch->Set(items);
         ch->SetSelection(c.sel >= 0 && c.sel < int(c.items.size()) ? c.sel : wxNOT_FOUND);
@@ -695,6 +663,37 @@ void KWxPeer::ApplyItems(KControl& c) {
     }
 }
 
+void KWxPeer::ApplyListSelection(const KControl& c, wxListBox* l) {
+    if (c.style & KS_EXTENDEDSEL) {
+        for (size_t i = 0; i < c.items.size() && i < l->GetCount(); ++i) {
+            const bool on = i < c.selected.size() && c.selected[i];
+            if (l->IsSelected(int(i)) != on) l->SetSelection(int(i), on);
+        }
+        if (c.sel >= 0 && c.sel < int(l->GetCount())) l->EnsureVisible(c.sel);
+    } else if (c.sel >= 0 && c.sel < int(c.items.size())) {
+        l->SetSelection(c.sel);
+    } else {
+        l->SetSelection(wxNOT_FOUND);
+    }
+}
+
+// The selected item shows selected while it keeps its highlight; any other
+// highlighted item shows highlighted the same way, apart from the selection.
+// The caret without its highlight shows as a plain item (it stays the tree's
+// selected item for the program).
+void KWxPeer::ApplyTreeHighlight(const KControl& c, wxTreeCtrl* t) {
+    SyncScope scope(m_nSyncing);
+    auto& items = m_treeItems[c.id];
+    for (auto& [h, wid] : items) {
+        const KControl::TreeNode& node = c.nodes.at(h);
+        t->SetItemDropHighlight(wid, node.highlight && h != c.treeSel);
+    }
+    auto caret = items.find(c.treeSel);
+    const bool shown = caret != items.end() && c.nodes.at(c.treeSel).highlight;
+    if (shown) t->SelectItem(caret->second);
+    else t->UnselectAll();
+}
+
 void KWxPeer::RebuildTree(KControl& c) {
     auto* t = dynamic_cast<wxTreeCtrl*>(Control(c.id));
     if (!t) return;
@@ -721,8 +720,7 @@ void KWxPeer::RebuildTree(KControl& c) {
         if (node.expanded && !node.children.empty()) t->Expand(wid);
         t->SetItemBold(wid, false);
     }
-    if (c.treeSel && items.count(c.treeSel)) t->SelectItem(items[c.treeSel]);
-    else t->UnselectAll();
+    ApplyTreeHighlight(c, t);
     t->Thaw();
     if (c.treeSel && items.count(c.treeSel)) {
         // Scrolled to once the toolkit has laid the rows out.
@@ -740,9 +738,11 @@ void KWxPeer::ApplyControl(KControl& c, int aspect) {
     SyncScope scope(m_nSyncing);
     switch (aspect) {
         case AspectText:
-            if (auto* t = dynamic_cast<wxTextCtrl*>(w)) t->ChangeValue(ToWx(c.text));
+            if (auto* t = dynamic_cast<wxTextCtrl*>(w)) t->ChangeValue(EditToWx(c));
             else if (auto* cb = dynamic_cast<wxComboBox*>(w)) cb->ChangeValue(ToWx(c.text));
             else if (auto* ib = dynamic_cast<IconButton*>(w)) ib->Refit();
+            else if (auto* st = dynamic_cast<wxStaticText*>(w)) ShowStaticText(st, c);
+            else if (dynamic_cast<MultiLineCheck*>(w)) w->Refresh();
             else if (dynamic_cast<wxChoice*>(w) || dynamic_cast<wxListBox*>(w)) {
             } else w->SetLabel(Mnemonic(c.text, c.style));
             break;
@@ -765,8 +765,7 @@ void KWxPeer::ApplyControl(KControl& c, int aspect) {
             break;
         case AspectSelection:
             if (auto* l = dynamic_cast<wxListBox*>(w)) {
-                if (c.sel >= 0) l->SetSelection(c.sel);
-                else l->SetSelection(wxNOT_FOUND);
+                ApplyListSelection(c, l);
             } else if (auto* ch = dynamic_cast<wxChoice*>(w)) {
                 ch->SetSelection(c.sel >= 0 ? c.sel : wxNOT_FOUND);
             } else if (auto* cb = dynamic_cast<wxComboBox*>(w)) {
@@ -776,9 +775,7 @@ void KWxPeer::ApplyControl(KControl& c, int aspect) {
                 if (c.sel >= 0 && c.sel < int(nb->GetPageCount())) nb->ChangeSelection(size_t(c.sel));
             } else if (auto* t = dynamic_cast<wxTreeCtrl*>(w)) {
                 if (m_treeDirty.count(c.id)) break;
-                auto& items = m_treeItems[c.id];
-                if (c.treeSel && items.count(c.treeSel)) t->SelectItem(items[c.treeSel]);
-                else t->UnselectAll();
+                ApplyTreeHighlight(c, t);
             }
             break;
         case AspectRange:
@@ -793,6 +790,7 @@ void KWxPeer::ApplyControl(KControl& c, int aspect) {
             break;
         case AspectFont:
             ApplyFont(c, w);
+            if (auto* st = dynamic_cast<wxStaticText*>(w)) ShowStaticText(st, c);
             w->Refresh();
             break;
         case AspectTooltip:
@@ -802,6 +800,7 @@ void KWxPeer::ApplyControl(KControl& c, int aspect) {
         case AspectGeometry: {
             const wxRect r = PlaceOf(c);
             w->SetSize(r.x, r.y, r.width, c.kind == KCtlKind::DropList || c.kind == KCtlKind::ComboEdit ? -1 : r.height);
+            if (auto* st = dynamic_cast<wxStaticText*>(w)) ShowStaticText(st, c);
             break;
         }
         case AspectTree:
@@ -852,6 +851,13 @@ void KWxPeer::Sync(int id, int aspect) {
             return;
         case AspectTimers:
             ApplyTimers();
+            return;
+        case AspectToolTips:
+            if (m_toolbar) {
+                for (const KTool& tool : m_dlg.GetTools()) {
+                    if (tool.id) m_toolbar->SetToolShortHelp(FindWxId(tool.id), ToWx(m_dlg.ToolTipFor(tool.id)));
+                }
+            }
             return;
         case AspectIcon:
             if (m_frame && m_dlg.GetSmallIcon()) {
@@ -966,7 +972,7 @@ void KWxPeer::BuildToolbar() {
             }
             const wxBitmap* b = IconBitmap(tool.icon, size);
             wxBitmap bmp = b ? *b : wxBitmap(size, size);
-            m_toolbar->AddTool(WxId(tool.id), wxEmptyString, bmp, ToWx(m_dlg.GetToolTipText(tool.id)));
+            m_toolbar->AddTool(WxId(tool.id), wxEmptyString, bmp, ToWx(m_dlg.ToolTipFor(tool.id)));
         }
         m_toolbar->Realize();
         Alive alive = m_alive;
@@ -989,15 +995,22 @@ void KWxPeer::ApplyTool(int id) {
 }
 
 void KWxPeer::ApplyTimers() {
+    // While a test holds the program clock, the window's timers fire from it.
+    if (KClock::IsHeld()) {
+        m_timers.clear();
+        KClockTimers::Attach(m_dlg);
+        return;
+    }
+    KClockTimers::Detach(m_dlg);
     const auto& wanted = m_dlg.m_timers;
     for (auto it = m_timers.begin(); it != m_timers.end();) {
         if (!wanted.count(it->first)) it = m_timers.erase(it);
         else ++it;
     }
-    for (const auto& [id, period] : wanted) {
-        auto& timer = m_timers[id];
-        if (!timer) timer = std::make_unique<DialogTimer>(m_dlg, id, m_alive);
-        if (!timer->IsRunning() || timer->GetInterval() != period) timer->Start(period);
+    for (const auto& [id, timer] : wanted) {
+        auto& real = m_timers[id];
+        if (!real) real = std::make_unique<DialogTimer>(m_dlg, id, m_alive);
+        real->Apply(timer);
     }
 }
 
@@ -1141,6 +1154,39 @@ public:
         return std::make_unique<WxSplash>(content, wxBitmap(image));
     }
     bool IsHeadless() const override { return false; }
+    bool CanDecodePicture(const std::string& path) override { return DecodePicture(path, nullptr); }
+    std::vector<CString> FontFamilies() override {
+        std::vector<CString> families;
+        for (const wxString& face : wxFontEnumerator::GetFacenames()) {
+            if (!face.empty() && face[0] != '@') families.push_back(FromWx(face));  // not the vertical variants
+        }
+        std::sort(families.begin(), families.end(),
+                  [](const CString& a, const CString& b) { return CStringEx(a).CompareNoCase(b) < 0; });
+        families.erase(std::unique(families.begin(), families.end(),
+                                   [](const CString& a, const CString& b) { return EqualsNoCase(a, b); }),
+                       families.end());
+        return families;
+    }
+    int ScreenDpi() override { return wxGetDisplayPPI().y > 0 ? wxGetDisplayPPI().y : 96; }
+    // Deferred calls run from the event loop once it is idle, in the order
+    // they were asked for.
+    void Defer(std::function<void()> fn) override {
+        m_deferred.push_back(std::move(fn));
+        if (m_deferred.size() == 1 && wxTheApp) wxTheApp->CallAfter([this] { RunDeferred(); });
+    }
+    int RunDeferred() override {
+        int run = 0;
+        while (!m_deferred.empty() && run < 100000) {
+            std::function<void()> fn = std::move(m_deferred.front());
+            m_deferred.pop_front();
+            ++run;
+            if (fn) fn();
+        }
+        return run;
+    }
+
+private:
+    std::deque<std::function<void()>> m_deferred;
 };
 
 KWxBackend* g_pWxBackend = nullptr;
@@ -1171,44 +1217,6 @@ void AssertHandler(const wxString& file, int line, const wxString& func, const w
 
 }  // namespace
 
-namespace {
-
-// The screen's pixels in a rectangle, read from the display server itself
-// (the toolkit's screen context keeps handing out its first picture).
-wxImage CaptureScreen(const wxRect& r) {
-    wxImage image;
-    Display* display = XOpenDisplay(nullptr);
-    if (display) {
-        Window root = DefaultRootWindow(display);
-        XImage* x = XGetImage(display, root, r.x, r.y, unsigned(r.width), unsigned(r.height), AllPlanes, ZPixmap);
-        if (x) {
-            image.Create(r.width, r.height, false);
-            unsigned char* out = image.GetData();
-            for (int y = 0; y < r.height; ++y) {
-                for (int col = 0; col < r.width; ++col) {
-                    unsigned long p = XGetPixel(x, col, y);
-                    *out++ = (p >> 16) & 0xFF;
-                    *out++ = (p >> 8) & 0xFF;
-                    *out++ = p & 0xFF;
-                }
-            }
-            XDestroyImage(x);
-        }
-        XCloseDisplay(display);
-    }
-    if (!image.IsOk()) {
-        wxBitmap bmp(r.width, r.height);
-        {
-            wxScreenDC screen;
-            wxMemoryDC mem(bmp);
-            mem.Blit(0, 0, r.width, r.height, &screen, r.x, r.y);
-        }
-        image = bmp.ConvertToImage();
-    }
-    return image;
-}
-
-}  // namespace
 
 namespace KWx {
 
@@ -1277,263 +1285,5 @@ void CallAfter(std::function<void()> fn) {
 }
 
 int AssertCount() { return g_nAsserts; }
-
-namespace {
-class Watchdog : public wxTimer {
-public:
-    explicit Watchdog(std::function<void()> fn) : m_fn(std::move(fn)) {}
-    void Notify() override {
-        if (m_fn) m_fn();
-    }
-    std::function<void()> m_fn;
-};
-std::unique_ptr<Watchdog> g_watchdog;
-}  // namespace
-
-void StartWatchdog(int ms, std::function<void()> fn) {
-    g_watchdog = std::make_unique<Watchdog>(std::move(fn));
-    g_watchdog->StartOnce(ms);
-}
-
-void StopWatchdog() { g_watchdog.reset(); }
-
-bool SavePng(CDialog& dlg, const std::string& path) {
-    KWxPeer* peer = KWxPeer::Of(dlg);
-    if (!peer || !peer->TopWindow() || !peer->TopWindow()->IsShown()) return false;
-    wxWindow* w = peer->TopWindow();
-    w->Refresh();
-    w->Update();
-    // A window just shown is drawn by the toolkit a moment later.
-    for (int waited = 0; !peer->HasBeenPainted() && waited < 2000; waited += 20) ProcessEvents(20);
-    ProcessEvents(60);
-    wxRect r = w->GetScreenRect();
-    if (r.width <= 0 || r.height <= 0) return false;
-    // The toolkit may still be drawing parts of the window (under load a
-    // client area can come a good while after the menu bar): take the
-    // picture once two looks a moment apart agree.
-    wxImage image = CaptureScreen(r);
-    for (int looks = 0; looks < 20; ++looks) {
-        ProcessEvents(80);
-        wxImage again = CaptureScreen(r);
-        const bool same = again.IsOk() && image.IsOk() && again.GetWidth() == image.GetWidth() &&
-                          again.GetHeight() == image.GetHeight() &&
-                          std::memcmp(again.GetData(), image.GetData(), size_t(r.width) * size_t(r.height) * 3) == 0;
-        image = again;
-        if (same) break;
-    }
-    wxLogNull quiet;
-    return image.SaveFile(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG);
-}
-
-bool SaveScreenPng(const std::string& path) {
-    ProcessEvents(30);
-    wxSize size = wxGetDisplaySize();
-    wxLogNull quiet;
-    return CaptureScreen(wxRect(0, 0, size.x, size.y)).SaveFile(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG);
-}
-
-bool ClickButton(CDialog& dlg, int id) {
-    KWxPeer* peer = KWxPeer::Of(dlg);
-    wxWindow* w = peer ? peer->Control(id) : nullptr;
-    if (!w || !w->IsShown() || !w->IsEnabled()) return false;
-    if (auto* b = dynamic_cast<wxButton*>(w)) {
-        wxCommandEvent e(wxEVT_BUTTON, b->GetId());
-        e.SetEventObject(b);
-        b->ProcessWindowEvent(e);
-        return true;
-    }
-    if (auto* c = dynamic_cast<wxCheckBox*>(w)) {
-        c->SetValue(!c->GetValue());
-        wxCommandEvent e(wxEVT_CHECKBOX, c->GetId());
-        e.SetInt(c->GetValue());
-        e.SetEventObject(c);
-        c->ProcessWindowEvent(e);
-        return true;
-    }
-    if (auto* r = dynamic_cast<wxRadioButton*>(w)) {
-        r->SetValue(true);
-        wxCommandEvent e(wxEVT_RADIOBUTTON, r->GetId());
-        e.SetEventObject(r);
-        r->ProcessWindowEvent(e);
-        return true;
-    }
-    if (dynamic_cast<IconButton*>(w)) {
-        wxMouseEvent down(wxEVT_LEFT_DOWN), up(wxEVT_LEFT_UP);
-        down.m_x = up.m_x = 2;
-        down.m_y = up.m_y = 2;
-        down.m_leftDown = true;
-        w->ProcessWindowEvent(down);
-        w->ProcessWindowEvent(up);
-        return true;
-    }
-    return false;
-}
-
-bool ClickTool(CDialog& dlg, int id) {
-    KWxPeer* peer = KWxPeer::Of(dlg);
-    wxToolBar* bar = peer ? peer->ToolBar() : nullptr;
-    const int wid = peer ? peer->FindWxId(id) : wxID_NONE;
-    if (!bar || !bar->IsShown() || !bar->FindById(wid) || !bar->GetToolEnabled(wid)) return false;
-    wxCommandEvent e(wxEVT_TOOL, wid);
-    e.SetEventObject(bar);
-    bar->ProcessWindowEvent(e);
-    return true;
-}
-
-bool OpenMenu(CDialog& dlg, int pos) {
-    KWxPeer* peer = KWxPeer::Of(dlg);
-    wxMenuBar* bar = peer ? peer->MenuBar() : nullptr;
-    if (!bar || pos < 0 || size_t(pos) >= bar->GetMenuCount()) return false;
-    wxMenuEvent e(wxEVT_MENU_OPEN, 0, bar->GetMenu(size_t(pos)));
-    e.SetEventObject(peer->TopWindow());
-    peer->TopWindow()->ProcessWindowEvent(e);
-    return true;
-}
-
-bool MenuCommand(CDialog& dlg, int id) {
-    KWxPeer* peer = KWxPeer::Of(dlg);
-    wxMenuBar* bar = peer ? peer->MenuBar() : nullptr;
-    if (!bar) return false;
-    const int wid = peer->FindWxId(id);
-    wxMenu* owner = nullptr;
-    wxMenuItem* item = bar->FindItem(wid, &owner);
-    if (!item) return false;
-    // As a user would: the popup opens first (its update handlers run).
-    for (size_t pos = 0; pos < bar->GetMenuCount(); ++pos) {
-        wxMenu* m = bar->GetMenu(pos);
-        for (wxMenu* up = owner; up; up = up->GetParent()) {
-            if (up == m) OpenMenu(dlg, int(pos));
-        }
-    }
-    item = bar->FindItem(wid, &owner);
-    if (!item || !item->IsEnabled()) return false;
-    wxCommandEvent e(wxEVT_MENU, wid);
-    e.SetEventObject(peer->TopWindow());
-    peer->TopWindow()->ProcessWindowEvent(e);
-    return true;
-}
-
-bool SendKey(CDialog& dlg, int vk, unsigned mods) {
-    KWxPeer* peer = KWxPeer::Of(dlg);
-    if (!peer || !peer->TopWindow()) return false;
-    wxKeyEvent e(wxEVT_CHAR_HOOK);
-    e.m_keyCode = ToWxKey(vk);
-    e.m_uniChar = vk < 128 ? wxChar(vk) : wxChar(WXK_NONE);
-    e.m_shiftDown = (mods & KMOD_SHIFT) != 0;
-    e.m_controlDown = (mods & KMOD_CTRL) != 0;
-    e.m_altDown = (mods & KMOD_ALT) != 0;
-    e.SetEventObject(peer->TopWindow());
-    peer->ForwardKey(e);
-    return true;
-}
-
-bool SendChar(CDialog& dlg, char16_t ch) {
-    KWxPeer* peer = KWxPeer::Of(dlg);
-    if (!peer || !peer->TopWindow()) return false;
-    wxKeyEvent e(wxEVT_CHAR_HOOK);
-    e.m_keyCode = (ch >= 'a' && ch <= 'z') ? ch - 32 : ch;
-    e.m_uniChar = wxChar(ch);
-    e.SetEventObject(peer->TopWindow());
-    peer->ForwardKey(e);
-    return true;
-}
-
-bool CloseBox(CDialog& dlg) {
-    KWxPeer* peer = KWxPeer::Of(dlg);
-    if (!peer || !peer->TopWindow()) return false;
-    return peer->TopWindow()->Close(false) || true;
-}
-
-bool GridClickCell(CDialog& dlg, int id, int row, int col) {
-    KWxPeer* peer = KWxPeer::Of(dlg);
-    GridWindow* g = peer ? peer->GridOf(id) : nullptr;
-    if (!g || !g->IsShown() || !g->IsEnabled()) return false;
-    g->ClickCellAsUser(row, col);
-    return true;
-}
-
-bool GridEditCell(CDialog& dlg, int id, int row, int col, const CString& text) {
-    KWxPeer* peer = KWxPeer::Of(dlg);
-    GridWindow* g = peer ? peer->GridOf(id) : nullptr;
-    if (!g || !g->IsShown() || !g->IsEnabled()) return false;
-    return g->EditCellAsUser(row, col, ToWx(text));
-}
-
-bool HasWindow(CDialog& dlg) {
-    KWxPeer* peer = KWxPeer::Of(dlg);
-    return peer && peer->TopWindow();
-}
-
-void ForgetGridPictures() { wxk::ForgetGridPictures(); }
-
-bool HasBeenPainted(CDialog& dlg) {
-    KWxPeer* peer = KWxPeer::Of(dlg);
-    return peer && peer->HasBeenPainted();
-}
-
-bool HasMenuBar(CDialog& dlg) {
-    KWxPeer* peer = KWxPeer::Of(dlg);
-    return peer && peer->MenuBar();
-}
-
-bool IsMenuItemEnabled(CDialog& dlg, int id) {
-    KWxPeer* peer = KWxPeer::Of(dlg);
-    wxMenuBar* bar = peer ? peer->MenuBar() : nullptr;
-    wxMenuItem* item = bar ? bar->FindItem(peer->FindWxId(id)) : nullptr;
-    return item && item->IsEnabled();
-}
-
-std::string MenuItemLabel(CDialog& dlg, int id) {
-    KWxPeer* peer = KWxPeer::Of(dlg);
-    wxMenuBar* bar = peer ? peer->MenuBar() : nullptr;
-    wxMenuItem* item = bar ? bar->FindItem(peer->FindWxId(id)) : nullptr;
-    return item ? std::string(item->GetItemLabel().utf8_str()) : std::string();
-}
-
-bool IsToolEnabled(CDialog& dlg, int id) {
-    KWxPeer* peer = KWxPeer::Of(dlg);
-    wxToolBar* bar = peer ? peer->ToolBar() : nullptr;
-    return bar && bar->FindById(peer->FindWxId(id)) && bar->GetToolEnabled(peer->FindWxId(id));
-}
-
-bool IsToolbarShown(CDialog& dlg) {
-    KWxPeer* peer = KWxPeer::Of(dlg);
-    return peer && peer->ToolBar() && peer->ToolBar()->IsShown();
-}
-
-KRect ToolbarRect(CDialog& dlg) {
-    KWxPeer* peer = KWxPeer::Of(dlg);
-    if (!peer || !peer->ToolBar()) return KRect();
-    wxRect r = peer->ToolBar()->GetRect();
-    return KRect{r.x, r.y, r.x + r.width, r.y + r.height};
-}
-
-KRect ControlRect(CDialog& dlg, int id) {
-    KWxPeer* peer = KWxPeer::Of(dlg);
-    wxWindow* w = peer ? peer->Control(id) : nullptr;
-    if (!w) return KRect();
-    wxRect r = w->GetRect();
-    return KRect{r.x, r.y, r.x + r.width, r.y + r.height};
-}
-
-std::string ControlLabel(CDialog& dlg, int id) {
-    KWxPeer* peer = KWxPeer::Of(dlg);
-    wxWindow* w = peer ? peer->Control(id) : nullptr;
-    if (!w) return std::string();
-    if (auto* t = dynamic_cast<wxTextCtrl*>(w)) return std::string(t->GetValue().utf8_str());
-    return std::string(w->GetLabel().utf8_str());
-}
-
-bool IsControlShown(CDialog& dlg, int id) {
-    KWxPeer* peer = KWxPeer::Of(dlg);
-    wxWindow* w = peer ? peer->Control(id) : nullptr;
-    return w && w->IsShown();
-}
-
-bool IsControlEnabled(CDialog& dlg, int id) {
-    KWxPeer* peer = KWxPeer::Of(dlg);
-    wxWindow* w = peer ? peer->Control(id) : nullptr;
-    return w && w->IsEnabled();
-}
 
 }  // namespace KWx

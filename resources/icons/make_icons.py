@@ -361,6 +361,272 @@ def status_strip(width=18, count=10):
     return c
 
 
+# Glyphs of the keypad and the small texts, as strokes in a box 4 wide and 7
+# high (drawn with round ends, so they stay smooth at any size).
+STROKES = {
+    '0': [[(1, 0), (3, 0), (4, 1), (4, 6), (3, 7), (1, 7), (0, 6), (0, 1), (1, 0)]],
+    '1': [[(0.8, 1.6), (2.4, 0), (2.4, 7)], [(0.8, 7), (4, 7)]],
+    '2': [[(0, 1.4), (1, 0), (3, 0), (4, 1), (4, 2.6), (0, 7), (4, 7)]],
+    '3': [[(0, 0.9), (1, 0), (3, 0), (4, 1), (4, 2.5), (3, 3.4), (1.6, 3.4)],
+          [(3, 3.4), (4, 4.4), (4, 6), (3, 7), (1, 7), (0, 6.1)]],
+    '4': [[(3, 7), (3, 0), (0, 4.8), (4, 4.8)]],
+    '5': [[(4, 0), (0.5, 0), (0.1, 3.1), (1, 2.7), (3, 2.7), (4, 3.7), (4, 6), (3, 7), (1, 7), (0, 6.1)]],
+    '6': [[(3.6, 0.4), (2.6, 0), (1.2, 0), (0, 1.4), (0, 6), (1, 7), (3, 7), (4, 6), (4, 4.1), (3, 3.1),
+           (1, 3.1), (0, 4.1)]],
+    '7': [[(0, 0), (4, 0), (1.5, 7)]],
+    '8': [[(1, 3.4), (0, 2.5), (0, 1), (1, 0), (3, 0), (4, 1), (4, 2.5), (3, 3.4), (1, 3.4), (0, 4.4), (0, 6),
+           (1, 7), (3, 7), (4, 6), (4, 4.4), (3, 3.4)]],
+    '9': [[(4, 2.9), (3, 3.9), (1, 3.9), (0, 2.9), (0, 1), (1, 0), (3, 0), (4, 1), (4, 5.6), (2.8, 7), (1.2, 7),
+           (0.4, 6.6)]],
+    "'": [[(2, 0), (1.7, 2.2)]],
+    '"': [[(1.2, 0), (0.9, 2.2)], [(2.9, 0), (2.6, 2.2)]],
+    '+': [[(0, 3.5), (4, 3.5)], [(2, 1.5), (2, 5.5)]],
+    '-': [[(0.4, 3.5), (3.6, 3.5)]],
+    'N': [[(0, 7), (0, 0), (4, 7), (4, 0)]],
+    'M': [[(0, 7), (0, 0), (2, 4.2), (4, 0), (4, 7)]],
+    'W': [[(0, 0), (1, 7), (2, 2.8), (3, 7), (4, 0)]],
+    'm': [[(0, 7), (0, 3)], [(0, 3.8), (0.8, 3), (1.4, 3), (2, 3.7), (2, 7)], [(2, 3.7), (2.6, 3), (3.2, 3),
+           (4, 3.8), (4, 7)]],
+    'f': [[(3.4, 0.3), (2.6, 0), (2, 0.5), (1.8, 1.4), (1.8, 7)], [(0.6, 3), (3.4, 3)]],
+    't': [[(1.8, 0.8), (1.8, 6.2), (2.6, 7), (3.6, 6.6)], [(0.6, 3), (3.4, 3)]],
+}
+
+
+def stroke_text(c, x, y, text, height, width, color):
+    """Draws text in the stroke glyphs, height the glyphs' height; returns
+    where the next character would go. A point is a dot on the base line."""
+    k = height / 7.0
+    for ch in text:
+        if ch == '.':
+            c.circle(x + 0.9 * k, y + 7 * k - width / 2, width * 0.75, color)
+            x += 2.4 * k
+            continue
+        for line in STROKES[ch]:
+            for (x0, y0), (x1, y1) in zip(line, line[1:]):
+                c.line(x + x0 * k, y + y0 * k, x + x1 * k, y + y1 * k, width, color)
+        x += 6 * k
+    return x
+
+
+def stroke_width(text, height):
+    k = height / 7.0
+    w = sum(2.4 * k if ch == '.' else 6 * k for ch in text)
+    return w - 2 * k if text and text[-1] != '.' else w
+
+
+def centred_text(c, text, height, width, color, cy=None):
+    x = (c.w - stroke_width(text, height)) / 2.0
+    y = ((c.h if cy is None else 2 * cy) - height) / 2.0
+    stroke_text(c, x, y, text, height, width, color)
+
+
+def key(kind, size=40):
+    """The keys of the mark and wind keypad: digits, the point, the feet and
+    inch marks, the signs, the quarter-inch fractions, No mark, No wind, Back
+    and the tall Enter key."""
+    if kind == "enter":
+        c = Canvas(size, 96)
+        # the return arrow, running down the tall key and turning left
+        c.line(28, 16, 28, 62, 5, GREEN)
+        c.line(28, 62, 14, 62, 5, GREEN)
+        c.polygon([(4, 62), (16, 52), (16, 72)], GREEN)
+        return c
+    c = Canvas(size, size)
+    s = size / 40.0
+    if kind in "0123456789":
+        centred_text(c, kind, 26 * s, 4.2 * s, DARK)
+    elif kind == "point":
+        c.circle(20 * s, 27 * s, 4.5 * s, DARK)
+    elif kind == "feet":
+        c.line(21 * s, 8 * s, 19 * s, 22 * s, 5 * s, DARK)
+    elif kind == "inch":
+        c.line(15 * s, 8 * s, 13 * s, 22 * s, 5 * s, DARK)
+        c.line(27 * s, 8 * s, 25 * s, 22 * s, 5 * s, DARK)
+    elif kind == "plus":
+        centred_text(c, "+", 26 * s, 4.2 * s, BLUE)
+    elif kind == "minus":
+        centred_text(c, "-", 26 * s, 4.2 * s, BLUE)
+    elif kind in ("quarter", "half", "three-quarters"):
+        text = {"quarter": ".25", "half": ".50", "three-quarters": ".75"}[kind]
+        centred_text(c, text, 15 * s, 3 * s, DARK)
+    elif kind == "no-mark":
+        centred_text(c, "NM", 17 * s, 3.4 * s, RED)
+    elif kind == "no-wind":
+        centred_text(c, "NW", 17 * s, 3.4 * s, BLUE)
+    elif kind == "back":
+        # a key that rubs out to its left
+        c.polygon([(4 * s, 20 * s), (14 * s, 9 * s), (36 * s, 9 * s), (36 * s, 31 * s), (14 * s, 31 * s)], GREY)
+        c.line(18 * s, 14 * s, 29 * s, 26 * s, 3.5 * s, WHITE)
+        c.line(29 * s, 14 * s, 18 * s, 26 * s, 3.5 * s, WHITE)
+    return c
+
+
+def bar_on_uprights(c, s, top, color=AMBER):
+    """A crossbar on two uprights (the vertical jumps' bar), its height at top."""
+    c.line(8 * s, top - 4 * s, 8 * s, 44 * s, 3 * s, DARK)
+    c.line(40 * s, top - 4 * s, 40 * s, 44 * s, 3 * s, DARK)
+    c.line(5 * s, top, 43 * s, top, 3.2 * s, color)
+    c.line(3 * s, 45 * s, 45 * s, 45 * s, 2 * s, GREY)
+
+
+def takeoff_board(c, s):
+    """A runway seen from above with the white take-off board across it."""
+    c.polygon([(14 * s, 4 * s), (34 * s, 4 * s), (40 * s, 44 * s), (8 * s, 44 * s)], (200, 110, 70, 255))
+    c.polygon([(11 * s, 26 * s), (37 * s, 26 * s), (38 * s, 32 * s), (10 * s, 32 * s)], WHITE)
+    c.line(10.5 * s, 32.5 * s, 37.5 * s, 32.5 * s, 1.2 * s, DARK)
+
+
+def person(c, s, x, color):
+    """An athlete: a head over a body, standing at x (48-unit box)."""
+    c.circle(x, 11 * s, 6 * s, color)
+    c.rect(x - 9 * s, 19 * s, x + 9 * s, 42 * s, color, 6 * s)
+
+
+def checkin(kind, size=32):
+    """The check-in windows' buttons: choose the opening height, choose the
+    take-off board."""
+    c = Canvas(size, size)
+    s = size / 48.0
+    if kind == "opening-height":
+        bar_on_uprights(c, s, 20 * s)
+        c.polygon([(24 * s, 2 * s), (32 * s, 12 * s), (16 * s, 12 * s)], GREEN)
+        c.line(24 * s, 10 * s, 24 * s, 38 * s, 4 * s, GREEN)
+    else:
+        takeoff_board(c, s)
+    return c
+
+
+def status(kind, size=48):
+    """The athlete status window's large buttons."""
+    c = Canvas(size, size)
+    s = size / 48.0
+    if kind == "check-in":
+        person(c, s, 18 * s, BLUE)
+        c.line(26 * s, 34 * s, 33 * s, 42 * s, 5 * s, GREEN)
+        c.line(33 * s, 42 * s, 45 * s, 26 * s, 5 * s, GREEN)
+    elif kind == "no-show":
+        person(c, s, 18 * s, GREY)
+        c.line(28 * s, 26 * s, 44 * s, 42 * s, 5 * s, RED)
+        c.line(44 * s, 26 * s, 28 * s, 42 * s, 5 * s, RED)
+    elif kind == "suspend":
+        # a stopwatch with the pause sign
+        c.circle(24 * s, 27 * s, 18 * s, DARK)
+        c.circle(24 * s, 27 * s, 15 * s, WHITE)
+        c.rect(20 * s, 3 * s, 28 * s, 9 * s, DARK, 1.5 * s)
+        c.rect(17 * s, 19 * s, 22 * s, 35 * s, AMBER, 1.5 * s)
+        c.rect(26 * s, 19 * s, 31 * s, 35 * s, AMBER, 1.5 * s)
+    elif kind == "set-up":
+        # the athlete and the "up" mark of the athlete list
+        person(c, s, 17 * s, BLUE)
+        c.polygon([(30 * s, 12 * s), (46 * s, 24 * s), (30 * s, 36 * s)], GREEN)
+    elif kind == "opening-height":
+        bar_on_uprights(c, s, 20 * s)
+        c.polygon([(24 * s, 2 * s), (32 * s, 12 * s), (16 * s, 12 * s)], GREEN)
+        c.line(24 * s, 10 * s, 24 * s, 38 * s, 4 * s, GREEN)
+    elif kind == "board":
+        takeoff_board(c, s)
+    elif kind == "retire":
+        # the athlete leaving through a door
+        c.rect(26 * s, 4 * s, 44 * s, 44 * s, (150, 100, 50, 255), 2 * s)
+        c.rect(29 * s, 7 * s, 41 * s, 44 * s, (60, 40, 25, 255))
+        c.circle(15 * s, 12 * s, 5 * s, GREY)
+        c.rect(8 * s, 19 * s, 22 * s, 38 * s, GREY, 5 * s)
+        c.line(22 * s, 28 * s, 34 * s, 28 * s, 3.5 * s, AMBER)
+        c.polygon([(38 * s, 28 * s), (31 * s, 22 * s), (31 * s, 34 * s)], AMBER)
+    elif kind == "disqualify":
+        # the referee's red card
+        c.polygon([(14 * s, 8 * s), (34 * s, 4 * s), (40 * s, 38 * s), (20 * s, 42 * s)], RED)
+        c.line(14 * s, 8 * s, 34 * s, 4 * s, 1.5 * s, (140, 20, 20, 255))
+    return c
+
+
+def bar_height(kind, size=32):
+    """The bar heights window's buttons: add, modify and delete a height."""
+    c = Canvas(size, size)
+    s = size / 48.0
+    bar_on_uprights(c, s, 30 * s)
+    if kind == "add":
+        c.circle(34 * s, 14 * s, 12 * s, GREEN)
+        c.line(34 * s, 7 * s, 34 * s, 21 * s, 4 * s, WHITE)
+        c.line(27 * s, 14 * s, 41 * s, 14 * s, 4 * s, WHITE)
+    elif kind == "modify":
+        # a pencil over the bar
+        c.line(18 * s, 26 * s, 40 * s, 4 * s, 7 * s, AMBER)
+        c.polygon([(12 * s, 32 * s), (14 * s, 23 * s), (21 * s, 30 * s)], (240, 210, 170, 255))
+        c.circle(13 * s, 31 * s, 1.8 * s, DARK)
+        c.line(36 * s, 8 * s, 40 * s, 4 * s, 7 * s, RED)
+    elif kind == "delete":
+        c.circle(34 * s, 14 * s, 12 * s, RED)
+        c.line(27 * s, 14 * s, 41 * s, 14 * s, 4 * s, WHITE)
+    return c
+
+
+def podium(c, s, color=BLUE):
+    c.rect(22 * s, 28 * s, 42 * s, 58 * s, color, 2 * s)
+    c.rect(4 * s, 38 * s, 22 * s, 58 * s, (90, 140, 200, 255), 2 * s)
+    c.rect(42 * s, 44 * s, 60 * s, 58 * s, (120, 160, 210, 255), 2 * s)
+    stroke_text(c, 29 * s, 34 * s, "1", 12 * s, 2.5 * s, WHITE)
+
+
+def screen_tool(kind, size=64):
+    """The toolbars of the athlete list (set up the event, add an athlete,
+    the standings, check in the flight) and of the standings (back to the
+    list, convert the marks, show the standings on the scoreboards)."""
+    c = Canvas(size, size)
+    s = size / 64.0
+    PAPER = (250, 250, 246, 255)
+    if kind == "setup-event":
+        # the event's settings: a sheet with lines and a wrench across it
+        c.rect(8 * s, 6 * s, 44 * s, 58 * s, GREY, 3 * s)
+        c.rect(10 * s, 8 * s, 42 * s, 56 * s, PAPER, 2 * s)
+        for y in (16, 24, 32, 40):
+            c.line(15 * s, y * s, 37 * s, y * s, 2 * s, (150, 160, 175, 255))
+        c.line(30 * s, 54 * s, 52 * s, 24 * s, 7 * s, DARK)
+        c.ring(54 * s, 20 * s, 8 * s, 4 * s, DARK)
+        c.rect(52 * s, 8 * s, 60 * s, 18 * s, (0, 0, 0, 0))
+    elif kind == "add-athlete":
+        c.circle(26 * s, 16 * s, 10 * s, BLUE)
+        c.rect(12 * s, 28 * s, 40 * s, 60 * s, BLUE, 9 * s)
+        c.circle(48 * s, 44 * s, 13 * s, GREEN)
+        c.line(48 * s, 36 * s, 48 * s, 52 * s, 4.5 * s, WHITE)
+        c.line(40 * s, 44 * s, 56 * s, 44 * s, 4.5 * s, WHITE)
+    elif kind == "standings":
+        podium(c, s)
+        c.circle(32 * s, 14 * s, 9 * s, AMBER)
+        c.polygon([(26 * s, 20 * s), (38 * s, 20 * s), (36 * s, 27 * s), (28 * s, 27 * s)], AMBER)
+    elif kind == "checkin-flight":
+        # the clipboard with a tick, over a few athletes
+        c.rect(6 * s, 8 * s, 42 * s, 58 * s, (150, 100, 50, 255), 4 * s)
+        c.rect(10 * s, 14 * s, 38 * s, 54 * s, PAPER, 2 * s)
+        c.rect(16 * s, 4 * s, 32 * s, 13 * s, GREY, 3 * s)
+        c.line(14 * s, 34 * s, 21 * s, 42 * s, 5 * s, GREEN)
+        c.line(21 * s, 42 * s, 34 * s, 24 * s, 5 * s, GREEN)
+        c.circle(52 * s, 30 * s, 6 * s, BLUE)
+        c.rect(44 * s, 38 * s, 60 * s, 58 * s, BLUE, 5 * s)
+    elif kind == "standings-back":
+        podium(c, s, (120, 160, 210, 255))
+        c.polygon([(4 * s, 16 * s), (20 * s, 4 * s), (20 * s, 11 * s), (46 * s, 11 * s), (46 * s, 21 * s),
+                   (20 * s, 21 * s), (20 * s, 28 * s)], BLUE)
+    elif kind == "standings-convert":
+        # metres above, feet below, and the arrows between them
+        stroke_text(c, 6 * s, 4 * s, "m", 22 * s, 4 * s, GREEN)
+        c.line(30 * s, 15 * s, 50 * s, 15 * s, 4 * s, DARK)
+        c.polygon([(50 * s, 8 * s), (59 * s, 15 * s), (50 * s, 22 * s)], DARK)
+        stroke_text(c, 32 * s, 38 * s, "ft", 22 * s, 4 * s, BLUE)
+        c.line(28 * s, 49 * s, 12 * s, 49 * s, 4 * s, DARK)
+        c.polygon([(12 * s, 42 * s), (3 * s, 49 * s), (12 * s, 56 * s)], DARK)
+    elif kind == "standings-display":
+        # a scoreboard showing ranked rows
+        c.rect(4 * s, 6 * s, 60 * s, 46 * s, DARK, 4 * s)
+        c.rect(8 * s, 10 * s, 56 * s, 42 * s, (20, 60, 40, 255))
+        for i, y in enumerate((14, 23, 32)):
+            stroke_text(c, 11 * s, y * s, str(i + 1), 7 * s, 1.6 * s, AMBER)
+            c.line(20 * s, (y + 3.5) * s, (50 - 6 * i) * s, (y + 3.5) * s, 3 * s, (120, 230, 150, 255))
+        c.rect(28 * s, 46 * s, 36 * s, 54 * s, DARK)
+        c.rect(18 * s, 54 * s, 46 * s, 58 * s, DARK)
+    return c
+
+
 if __name__ == "__main__":
     FONT['Q'] = ["01110", "10001", "10001", "10001", "10101", "10010", "01101"]
     FONT['8'] = ["01110", "10001", "10001", "01110", "10001", "10001", "01110"]
@@ -380,3 +646,15 @@ if __name__ == "__main__":
     for kind in ("keypad", "foul", "make", "pass", "clear", "laser", "wind", "photo"):
         button(kind).save("button-%s.png" % kind)
     status_strip().save("status.png")
+    for kind in list("0123456789") + ["point", "feet", "inch", "plus", "minus", "quarter", "half",
+                                      "three-quarters", "no-mark", "no-wind", "back", "enter"]:
+        key(kind).save("key-%s.png" % kind)
+    for kind in ("opening-height", "board"):
+        checkin(kind).save("checkin-%s.png" % kind)
+    for kind in ("check-in", "no-show", "suspend", "set-up", "opening-height", "board", "retire", "disqualify"):
+        status(kind).save("status-%s.png" % kind)
+    for kind in ("add", "modify", "delete"):
+        bar_height(kind).save("bar-%s.png" % kind)
+    for kind in ("setup-event", "add-athlete", "standings", "checkin-flight", "standings-back",
+                 "standings-convert", "standings-display"):
+        screen_tool(kind).save("tool-%s.png" % kind)

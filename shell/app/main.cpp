@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/WxApp.h"
+#include "platform/WxBackend.h"
 #include "screens/Screens.h"
 #include "shell/CommandLine.h"
 #include "shell/TarsionApp.h"

@@ -13,7 +13,8 @@
 #include "foundation/Format.h"
 #include "foundation/Messages.h"
 #include "platform/Backend.h"
-#include "platform/Driver.h"
+#include "platform/TestDriver.h"
+#include "resources/Pictures.h"
 
 namespace fs = std::filesystem;
 
@@ -87,7 +88,7 @@ const bool registered = [] {
                  {0, u"&View", {{ID_CMD_C, u"Command C", {}}}},
              }},
         },
-        {{IDT_TEST, 16, {{ID_CMD_A, 127}, {0, 0}, {ID_CMD_B, 127}}}},
+        {{IDT_TEST, 16, {{ID_CMD_A, PIC_PROGRAM}, {0, 0}, {ID_CMD_B, PIC_PROGRAM}}}},
         {{IDA_TEST, {{KMOD_ALT, 'B', ID_CMD_B}, {KMOD_ALT, 'A', ID_CMD_A}}}},
         {},
     });

@@ -135,4 +135,82 @@ TEST_F(GridTest, DeletingRowsMovesTheFocusWithItsCellAndEditsAreReported) {
     EXPECT_EQ(grid.GetItemText(1, 0), u"new");
 }
 
+TEST_F(GridTest, ColumnsFitTheirWidestTextAndImageHeadersIncluded) {
+    struct View : KGridView {
+        void GridChanged() override {}
+        void GridScrolled() override {}
+        int GridClientWidth() const override { return 250; }
+        int GridClientHeight() const override { return 300; }
+        KSize GridTextExtent(const CString& t, const KFont& f) const override {
+            return KSize{int(t.size()) * (f.weight == FW_BOLD ? 12 : 10), 14};
+        }
+        int GridImageWidth(int) const override { return 18; }
+    } view;
+    grid.SetView(&view);
+    grid.SetItemText(0, 1, u"Attempt 1");             // 90
+    grid.SetItemText(4, 1, u"7.45");
+    grid.SetItemText(0, 2, u"Name");
+    grid.SetItemText(6, 2, u"Moreau, Claire");        // 140, the widest of its column
+    KFont bold;
+    bold.weight = FW_BOLD;
+    grid.SetItemText(3, 3, u"X");
+    grid.SetItemFont(3, 3, bold);                     // 12
+    grid.SetItemImage(5, 3, 2);                       // 18 beside nothing
+    grid.SetItemImage(2, 4, 0);
+    grid.SetItemText(2, 4, u"Up");                    // 18 + gap + 20
+    grid.AutoSizeColumns();
+    // Each column is its widest content and a margin each side, no more.
+    const int widest[] = {0, 90, 140, 18, 18 + 20};
+    for (int c = 0; c < 5; ++c) {
+        EXPECT_GE(grid.GetColumnWidth(c), widest[c] + 8) << c;
+        EXPECT_LE(grid.GetColumnWidth(c), widest[c] + 14) << c;
+    }
+    EXPECT_GT(grid.GetColumnWidth(4), grid.GetColumnWidth(3) + 19);  // the text beside the image counts
+    grid.SetView(nullptr);
+}
+
+TEST_F(GridTest, ArrowKeysMoveTheFocusUnlessTheOwnerRefusesTheCell) {
+    grid.SetFixedColumnCount(1);
+    // Cells of column 3 below row 4 cannot be reached.
+    std::vector<CCellID> asked;
+    grid.m_query = [&](int code, int row, int col) -> intptr_t {
+        EXPECT_EQ(code, GVN_SELCHANGING);
+        asked.push_back(CCellID(row, col));
+        return col == 3 && row > 4;
+    };
+    grid.SetListMode(true);
+    grid.ClickCell(4, 2);
+    clicks.clear();
+    struct Step {
+        int vk;
+        CCellID focus;
+        bool moved;
+    } steps[] = {
+        {VK_RIGHT, {4, 3}, true},
+        {VK_DOWN, {4, 3}, false},   // refused: the focus stays
+        {VK_LEFT, {4, 2}, true},
+        {VK_DOWN, {5, 2}, true},
+        {VK_LEFT, {5, 1}, true},
+        {VK_LEFT, {5, 1}, false},   // the fixed column is not a place for the focus
+        {VK_UP, {4, 1}, true},
+        {VK_UP, {3, 1}, true},
+        {VK_UP, {2, 1}, true},
+        {VK_UP, {1, 1}, true},
+        {VK_UP, {1, 1}, false},     // nor the header
+        {VK_RETURN, {1, 1}, false},
+    };
+    for (const Step& s : steps) {
+        EXPECT_EQ(grid.MoveFocusByKey(s.vk), s.moved) << s.vk;
+        EXPECT_EQ(grid.GetFocusCell(), s.focus) << s.vk;
+    }
+    EXPECT_EQ(grid.GetSelectedRange(), CCellRange(1, 1, 1, 4));  // list mode: the whole row
+    // Every move was asked first and reported after; the refused one only asked.
+    EXPECT_EQ(asked.size(), 9u);
+    EXPECT_EQ(asked[1], CCellID(5, 3));
+    EXPECT_EQ(clicks.size(), 8u);
+    EXPECT_EQ(clicks.front(), (Click{GVN_SELCHANGED, 4, 3}));
+    grid.EnableSelection(false);
+    EXPECT_FALSE(grid.MoveFocusByKey(VK_DOWN));
+}
+
 }  // namespace

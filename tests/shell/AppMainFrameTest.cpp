@@ -3,7 +3,7 @@
 
 #include "foundation/Registry.h"
 #include "platform/Backend.h"
-#include "platform/Driver.h"
+#include "platform/TestDriver.h"
 #include "platform/Icons.h"
 #include "shell/MainFrame.h"
 #include "shell/TarsionApp.h"
@@ -187,6 +187,70 @@ TEST_F(AppMainFrame, ExitFromTheMenuClosesUnlessStartedWithAutorun) {
     EXPECT_FALSE(closed);
     EXPECT_TRUE(KUi::CloseBox(*theApp.m_pMainWnd));  // the close box still ends it
     EXPECT_TRUE(closed);
+}
+
+// A stand-in for the event tree view: the frame's commands it knows, their
+// enables and tooltips.
+enum { IDD_STANDIN_VIEW = 9601, IDC_STANDIN_TREE = 1099 };
+
+const bool standInViewRegistered = [] {
+    KTemplates::Register(KTemplateTables{
+        {{IDD_STANDIN_VIEW, u"", 200, 150, KDS_CHILD, {{KCtlKind::Tree, IDC_STANDIN_TREE, nullptr, 7, 7, 186, 136}}}},
+        {},
+        {},
+        {},
+        {},
+    });
+    return true;
+}();
+
+class KStandInView : public CDialog {
+public:
+    explicit KStandInView(std::vector<int>& log) : CDialog(IDD_STANDIN_VIEW, nullptr), m_log(log) {}
+    bool OnInitDialog() override {
+        OnCommandId(ID_PREFERENCES, [this] { m_log.push_back(ID_PREFERENCES); });
+        OnCommandId(ID_ADD_FLIGHT, [this] { m_log.push_back(ID_ADD_FLIGHT); });
+        OnUpdateId(ID_ADD_FLIGHT, [this](CCmdUI& ui) { ui.Enable(m_bRoundSelected); });
+        return true;
+    }
+    void OnSize(int cx, int cy) override {
+        // The tree keeps its margins.
+        MoveDlgItem(IDC_STANDIN_TREE, KRect{7, 7, cx - 7, cy - 7});
+    }
+    CString GetToolTipText(int id) override { return id == ID_ADD_FLIGHT ? CString(u"Add a flight") : CString(); }
+    std::vector<int>& m_log;
+    bool m_bRoundSelected = false;
+};
+
+TEST_F(AppMainFrame, TheViewSitsBelowTheToolbarTakesTheCommandsAndEveryAcceleratorActs) {
+    ASSERT_TRUE(theApp.InitInstance({u"/autorun"}));
+    CMainFrame& frame = *theApp.m_pMainWnd;
+    std::vector<int> log;
+    auto owned = std::make_unique<KStandInView>(log);
+    KStandInView& view = *owned;
+    ASSERT_TRUE(frame.SetView(std::move(owned)));
+    const int toolbar = frame.GetToolbarSize().cy;
+    EXPECT_EQ(view.GetPosition().y, toolbar);
+    frame.DispatchSize(900, 700);  // the user makes the frame larger
+    EXPECT_EQ(view.GetClientSize().cx, 900);
+    EXPECT_EQ(view.GetClientSize().cy, 700 - toolbar);
+    EXPECT_EQ(view.GetItemRect(IDC_STANDIN_TREE).right, 893);
+
+    EXPECT_TRUE(KUi::Key(frame, 'O', KMOD_ALT));  // Preferences, the view's command
+    EXPECT_FALSE(KUi::Tool(frame, ID_ADD_FLIGHT));  // the view's update handler disables it
+    view.m_bRoundSelected = true;
+    EXPECT_TRUE(KUi::Tool(frame, ID_ADD_FLIGHT));
+    EXPECT_EQ(frame.ToolTipFor(ID_ADD_FLIGHT), u"Add a flight");
+    EXPECT_EQ(log, (std::vector<int>{ID_PREFERENCES, ID_ADD_FLIGHT}));
+
+    // Started with autorun: Exit is off in the menu, Ctrl+Q still ends the program.
+    bool closed = false;
+    frame.m_onClosed = [&closed] { closed = true; };
+    EXPECT_FALSE(KUi::Menu(frame, ID_FILE_EXIT));
+    EXPECT_FALSE(closed);
+    EXPECT_TRUE(KUi::Key(frame, 'Q', KMOD_CTRL));
+    EXPECT_TRUE(closed);
+    EXPECT_FALSE(view.IsWindowCreated());  // the view went with the frame
 }
 
 }  // namespace

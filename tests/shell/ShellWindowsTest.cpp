@@ -11,7 +11,7 @@
 #include <fstream>
 
 #include "platform/Backend.h"
-#include "platform/Driver.h"
+#include "platform/TestDriver.h"
 #include "resources/ShellIds.h"
 #include "shell/AboutDlg.h"
 #include "shell/DialogBases.h"
@@ -118,7 +118,7 @@ TEST_F(ShellTest, MessageBoxShowsTheTypesIconCaptionAndButtonsAndMapsTheAnswer) 
             if (c.second) {
                 EXPECT_EQ(KUi::Text(d, IDCANCEL), c.second);
             }
-            EXPECT_EQ(d.GetSmallIcon(), IDR_MAINFRAME);
+            EXPECT_EQ(d.GetSmallIcon(), PIC_PROGRAM);
             if (c.press == IDCANCEL && !c.second) {
                 KUi::Key(d, VK_ESCAPE);
             } else {

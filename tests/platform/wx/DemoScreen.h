@@ -4,6 +4,7 @@
 
 #include "foundation/Format.h"
 #include "platform/Controls.h"
+#include "resources/Pictures.h"
 #include "shell/DialogBases.h"
 
 enum DemoIds {
@@ -32,10 +33,10 @@ inline const bool demoRegistered = [] {
               {KCtlKind::Static, IDC_DEMO_INFO, u"#1042,NORTH", 9, 13, 257, 15},
               {KCtlKind::IconButton, IDC_DEMO_CLOCK, u"0:00", 267, 0, 41, 23},
               {KCtlKind::Grid, IDC_DEMO_GRID, nullptr, 9, 28, 300, 200, KS_TABSTOP},
-              {KCtlKind::IconButton, IDC_DEMO_KEYPAD, u"", 319, 28, 40, 40, KS_TABSTOP, 256},
-              {KCtlKind::IconButton, IDC_DEMO_FOUL, u"", 319, 71, 40, 40, KS_TABSTOP, 258},
-              {KCtlKind::IconButton, IDC_DEMO_PASS, u"", 362, 71, 40, 40, KS_TABSTOP, 262},
-              {KCtlKind::IconButton, IDC_DEMO_CLEAR, u"", 340, 129, 40, 40, KS_TABSTOP, 260},
+              {KCtlKind::IconButton, IDC_DEMO_KEYPAD, u"", 319, 28, 40, 40, KS_TABSTOP, PIC_BUTTON_KEYPAD},
+              {KCtlKind::IconButton, IDC_DEMO_FOUL, u"", 319, 71, 40, 40, KS_TABSTOP, PIC_BUTTON_FOUL},
+              {KCtlKind::IconButton, IDC_DEMO_PASS, u"", 362, 71, 40, 40, KS_TABSTOP, PIC_BUTTON_PASS},
+              {KCtlKind::IconButton, IDC_DEMO_CLEAR, u"", 340, 129, 40, 40, KS_TABSTOP, PIC_BUTTON_CLEAR},
           }}},
         {{IDR_DEMO_MENU,
           {
@@ -44,7 +45,7 @@ inline const bool demoRegistered = [] {
               {0, u"Scoreboard", {{ID_DEMO_SEND, u"Send mark to scoreboard", {}}, {ID_DEMO_INIT, u"Initialize", {}}}},
           }}},
         {{IDR_DEMO_TOOLS, 64,
-          {{ID_DEMO_CLOSE, 3101}, {0, 0}, {ID_DEMO_CONVERT, 3102}, {0, 0}, {ID_DEMO_SEND, 3103}, {ID_DEMO_NEXT, 3104}}}},
+          {{ID_DEMO_CLOSE, PIC_TOOL_BACK}, {0, 0}, {ID_DEMO_CONVERT, PIC_TOOL_CONVERT}, {0, 0}, {ID_DEMO_SEND, PIC_TOOL_SEND}, {ID_DEMO_NEXT, PIC_TOOL_NEXT}}}},
         {{IDR_DEMO_ACCEL, {{KMOD_ALT, 'N', ID_DEMO_NEXT}, {KMOD_ALT, 'I', ID_DEMO_INIT}}}},
         {},
     });
@@ -60,7 +61,7 @@ public:
         CToolbarDialog::OnInitDialog();
         LoadMenu(IDR_DEMO_MENU);
         LoadAccelerators(IDR_DEMO_ACCEL);
-        SetSmallIcon(127);
+        SetSmallIcon(PIC_PROGRAM);
         m_clock.Attach(this, IDC_DEMO_CLOCK);
         m_clock.SetColor(BTNST_COLOR_BK_OUT, RGB(255, 0, 0));
         m_clock.SetColor(BTNST_COLOR_BK_IN, RGB(255, 0, 0));

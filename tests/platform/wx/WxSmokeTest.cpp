@@ -11,7 +11,7 @@
 
 #include "foundation/Messages.h"
 #include "platform/Backend.h"
-#include "platform/WxApp.h"
+#include "platform/WxTestDriver.h"
 #include "resources/ShellIds.h"
 #include "shell/DialogBases.h"
 #include "shell/MessageBoxDlg.h"
@@ -250,7 +250,7 @@ const bool kindsRegistered = [] {
               {KCtlKind::DropList, IDC_K_DROP, nullptr, 160, 50, 80, 60},
               {KCtlKind::ComboEdit, IDC_K_COMBO, nullptr, 245, 50, 80, 60},
               {KCtlKind::Progress, IDC_K_PROGRESS, nullptr, 10, 74, 140, 8},
-              {KCtlKind::Picture, IDC_K_PICTURE, nullptr, 245, 4, 40, 40, KS_BORDER, IDR_MAINFRAME},
+              {KCtlKind::Picture, IDC_K_PICTURE, nullptr, 245, 4, 40, 40, KS_BORDER, PIC_PROGRAM},
               {KCtlKind::Report, IDC_K_REPORT, nullptr, 4, 100, 150, 80},
               {KCtlKind::Tree, IDC_K_TREE, nullptr, 160, 70, 80, 110},
               {KCtlKind::Tab, IDC_K_TAB, nullptr, 245, 70, 150, 40},

@@ -12,7 +12,7 @@
 
 #include "foundation/Registry.h"
 #include "platform/Instance.h"
-#include "platform/WxApp.h"
+#include "platform/WxTestDriver.h"
 #include "shell/MainFrame.h"
 #include "shell/TarsionApp.h"
 #include "shell/UserProfile.h"

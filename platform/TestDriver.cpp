@@ -1,10 +1,22 @@
-#include "platform/Driver.h"
+#include "platform/TestDriver.h"
+
+#include <algorithm>
+
+#include "platform/Backend.h"
 
 namespace {
 
+// The user reaches a window that is made and shown; a page only while the
+// window it lies in is reachable too.
+bool Reachable(const CDialog& dlg) {
+    if (!dlg.IsWindowCreated() || !dlg.IsWindowVisible()) return false;
+    if (dlg.GetDialogStyle() & KDS_CHILD) return dlg.GetParent() && Reachable(*dlg.GetParent());
+    return true;
+}
+
 const KControl* Usable(const CDialog& dlg, int id) {
     const KControl* c = dlg.FindControl(id);
-    if (!c || !c->visible || !c->enabled || !dlg.IsWindowCreated()) return nullptr;
+    if (!c || !c->visible || !c->enabled || !Reachable(dlg)) return nullptr;
     return c;
 }
 
@@ -63,10 +75,15 @@ bool Type(CDialog& dlg, int id, const CString& text, bool leave) {
     return true;
 }
 
-bool Select(CDialog& dlg, int id, int index) {
+bool Select(CDialog& dlg, int id, int index, unsigned mods) {
     KControl* c = UsableMut(dlg, id);
     if (!c || index < 0 || index >= int(c->items.size())) return false;
     if (c->kind == KCtlKind::Tab) {
+        if (c->sel == index) return true;
+        KNotify changing;
+        changing.code = TCN_SELCHANGING;
+        dlg.DispatchNotify(id, changing);
+        if (changing.result != 0) return false;
         dlg.SetCurSel(id, index);
         KNotify n;
         n.code = TCN_SELCHANGE;
@@ -75,7 +92,20 @@ bool Select(CDialog& dlg, int id, int index) {
     }
     if (c->kind != KCtlKind::ListBox && c->kind != KCtlKind::DropList && c->kind != KCtlKind::ComboEdit) return false;
     if (c->style & KS_NOSEL) return false;
-    dlg.SetCurSel(id, index);
+    if (c->kind == KCtlKind::ListBox && (c->style & KS_EXTENDEDSEL) && (mods & (KMOD_CTRL | KMOD_SHIFT))) {
+        if (mods & KMOD_SHIFT) {
+            const int from = c->anchor >= 0 ? c->anchor : index;
+            if (!(mods & KMOD_CTRL)) dlg.SetSel(id, -1, false);
+            for (int i = std::min(from, index); i <= std::max(from, index); ++i) dlg.SetSel(id, i, true);
+        } else {
+            dlg.SetSel(id, index, !dlg.GetSel(id, index));
+            c->anchor = index;
+        }
+        dlg.SetCaretIndex(id, index);
+    } else {
+        dlg.SetCurSel(id, index);
+    }
+    dlg.GotoDlgCtrl(id);
     dlg.DispatchCommand(id, CBN_SELCHANGE, KCommandSource::Control);
     return true;
 }
@@ -145,14 +175,14 @@ bool TreeExpand(CDialog& dlg, int id, HTREEITEM item) {
 }
 
 bool Menu(CDialog& dlg, int commandId) {
-    if (!dlg.IsWindowCreated() || !IsMenuOrTool(dlg, commandId, false)) return false;
-    if (!dlg.UpdateCommand(commandId)) return false;
+    if (!Reachable(dlg) || !IsMenuOrTool(dlg, commandId, false)) return false;
+    if (!dlg.UpdateCommand(commandId, KCommandSource::Menu)) return false;
     dlg.DispatchCommand(commandId, BN_CLICKED, KCommandSource::Menu);
     return true;
 }
 
 bool Tool(CDialog& dlg, int commandId) {
-    if (!dlg.IsWindowCreated() || !IsMenuOrTool(dlg, commandId, true)) return false;
+    if (!Reachable(dlg) || !IsMenuOrTool(dlg, commandId, true)) return false;
     dlg.UpdateToolbar();  // what idle time does before the user can click
     if (!dlg.IsToolEnabled(commandId)) return false;
     dlg.DispatchCommand(commandId, BN_CLICKED, KCommandSource::Toolbar);
@@ -160,12 +190,16 @@ bool Tool(CDialog& dlg, int commandId) {
 }
 
 bool Key(CDialog& dlg, int vk, unsigned mods) {
-    if (!dlg.IsWindowCreated()) return false;
-    return dlg.DispatchKeyDown(vk, mods);
+    if (!Reachable(dlg)) return false;
+    if (dlg.DispatchKeyDown(vk, mods)) return true;
+    // The focused control's own keys.
+    const KControl* focus = Usable(dlg, dlg.GetFocusId());
+    if (focus && focus->kind == KCtlKind::Grid && mods == 0) return focus->grid->MoveFocusByKey(vk);
+    return false;
 }
 
 bool Char(CDialog& dlg, char16_t ch) {
-    if (!dlg.IsWindowCreated()) return false;
+    if (!Reachable(dlg)) return false;
     return dlg.DispatchChar(ch);
 }
 
@@ -176,12 +210,26 @@ bool Timer(CDialog& dlg, int timerId) {
 }
 
 bool CloseBox(CDialog& dlg) {
-    if (!dlg.IsWindowCreated()) return false;
+    if (!Reachable(dlg)) return false;
     dlg.DispatchClose();
     return true;
 }
 
 void Resize(CDialog& dlg, int cx, int cy) { dlg.DispatchSize(cx, cy); }
+
+bool Spin(CDialog& dlg, int id, int steps) {
+    const KControl* c = Usable(dlg, id);
+    if (!c || c->kind != KCtlKind::Spin || steps == 0) return false;
+    for (int i = 0; i < (steps > 0 ? steps : -steps); ++i) {
+        dlg.DispatchSpin(id, steps > 0);
+        dlg.DispatchSpinEnd(id);
+    }
+    return true;
+}
+
+int Pump() { return Backend().RunDeferred(); }
+
+int PendingCalls() { return FakeRecords().deferredPending; }
 
 CString Text(const CDialog& dlg, int id) { return dlg.GetDlgItemText(id); }
 bool Visible(const CDialog& dlg, int id) { return dlg.IsDlgItemVisible(id); }

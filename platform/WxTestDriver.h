@@ -1,30 +1,16 @@
-// Starting the wxWidgets backend, running the program's main loop, and the
-// checks that tests and tools make on the real windows. Nothing here shows
-// a wx type, so callers need no wx header.
+// Acting on the real windows of the wx backend and reading what they show,
+// for the window tests under a display: actions through the widgets' own
+// events (or, for the few tests that need them, real pointer and key input
+// through the display server), pictures of windows, and a watchdog.
 #pragma once
 
 #include <functional>
 #include <string>
+#include <vector>
 
-#include "platform/Dialog.h"
+#include "platform/WxBackend.h"
 
 namespace KWx {
-// Starts the toolkit and makes the wx backend the one in use; false (with
-// the reason) when there is no display.
-bool Start(int& argc, char** argv, std::string* why = nullptr);
-void Stop();
-bool IsStarted();
-
-// The program's main window: a dialog made with Create and shown; the loop
-// runs until that window is destroyed.
-int RunMainLoop(CDialog& mainWindow);
-
-// Runs the event loop for a while (inside or outside a modal run).
-void ProcessEvents(int ms);
-// Runs fn from the event loop once it is idle.
-void CallAfter(std::function<void()> fn);
-// Failed toolkit assertions since the start (each is also printed).
-int AssertCount();
 // A one-shot timer for tests: fn runs after ms unless stopped first, so a
 // window nobody answers fails a test instead of hanging it.
 void StartWatchdog(int ms, std::function<void()> fn);
@@ -49,6 +35,22 @@ bool GridClickCell(CDialog& dlg, int id, int row, int col);  // a press and rele
 // A double click on an editable cell, the text typed into its editor and Enter.
 bool GridEditCell(CDialog& dlg, int id, int row, int col, const CString& text);
 
+// Real input through the display server, as a hand on the mouse and the
+// keyboard gives it (the toolkit sees it as any user's input). The point is
+// in the control's own coordinates; mods are KMOD_ bits held down. The
+// tests that use them must run alone (the pointer is the screen's).
+bool RealClick(CDialog& dlg, int id, KPoint point, unsigned mods = 0);
+bool RealKey(CDialog& dlg, int vk, unsigned mods = 0);
+// Where to click inside a control: the middle of a spin control's arrow, of
+// a list box's item, of a tree's item, of a tab strip's tab and of a grid's
+// cell ({-1, -1} when there is no such thing shown).
+KPoint SpinArrowPoint(CDialog& dlg, int id, bool up);
+KPoint ListItemPoint(CDialog& dlg, int id, int index);
+KPoint TreeItemPoint(CDialog& dlg, int id, HTREEITEM item);
+KPoint TabPoint(CDialog& dlg, int id, int index);
+KPoint GridCellPoint(CDialog& dlg, int id, int row, int col);
+KPoint ControlMiddle(CDialog& dlg, int id);
+
 // The grids keep pictures of the cells they have drawn and copy them when a
 // cell looks the same again; this drops them, so the next paint draws anew.
 void ForgetGridPictures();
@@ -66,4 +68,17 @@ KRect ControlRect(CDialog& dlg, int id);
 std::string ControlLabel(CDialog& dlg, int id);
 bool IsControlShown(CDialog& dlg, int id);
 bool IsControlEnabled(CDialog& dlg, int id);
+// The control that has the toolkit's keyboard focus (0: none of the window's).
+int FocusedControl(CDialog& dlg);
+// The items the list box widget shows selected.
+std::vector<int> ListSelection(CDialog& dlg, int id);
+// The page the tab strip widget shows.
+int ShownTab(CDialog& dlg, int id);
+// The lines a static text or a check box of several lines shows its text in.
+int TextLines(CDialog& dlg, int id);
+// The pixels the screen shows of a control (row by row, 0x00BBGGRR), and
+// the desktop's colours of selected items.
+bool ControlPixels(CDialog& dlg, int id, int* width, int* height, std::vector<KColor>* pixels);
+KColor SelectionColour();
+KColor WindowColour();
 }  // namespace KWx
