@@ -10,8 +10,8 @@
 #include "foundation/Format.h"
 #include "foundation/KError.h"
 #include "platform/Backend.h"
-#include "platform/Texts.h"
 #include "platform/Icons.h"
+#include "platform/Texts.h"
 
 namespace {
 

@@ -26,7 +26,7 @@
 #include "foundation/Seam.h"
 #include "model/TarsionDoc.h"
 #include "platform/Backend.h"
-#include "platform/Driver.h"
+#include "platform/TestDriver.h"
 #include "platform/Types.h"
 #include "resources/Defaults.h"
 #include "shell/MessageBoxDlg.h"
