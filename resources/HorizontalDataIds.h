@@ -1,0 +1,40 @@
+// Ids of the horizontal data-entry screen: its window, controls, menu,
+// toolbar and accelerator table, and the commands of its menu and tools.
+#pragma once
+
+enum HorizontalDataId : int {
+    IDD_HORIZONTAL_DATA = 142,
+    IDR_HORIZONTAL_DATA_MENU = 130,
+    IDR_HORIZONTAL_DATA_ACCEL = 130,
+    IDR_HORIZONTAL_DATA_TOOLBAR = 262,
+
+    IDC_HDATA_INFO = 1174,
+    IDC_HDATA_CLOCK = 1071,
+    IDC_HDATA_GRID = 1183,
+    IDC_HDATA_KEYPAD = 1178,
+    IDC_HDATA_LASER = 1184,
+    IDC_HDATA_WIND = 1179,
+    IDC_HDATA_FOUL = 1180,
+    IDC_HDATA_PASS = 1181,
+    IDC_HDATA_CLEAR = 1182,
+    IDC_HDATA_PHOTO = 1185,
+    IDC_HDATA_BOARD = 1245,
+
+    // Commands of the menu, the toolbar and the accelerators (the laser
+    // item is the laser button's id).
+    ID_HDATA_NEXT_UP_ATHLETE = 32964,
+    ID_HDATA_CLOSE_DATA = 32861,
+    ID_HDATA_CONVERT_MARK = 32862,
+    ID_HDATA_CONVERSION_TABLE = 32882,
+    ID_HDATA_EDIT_ATHLETE = 32795,
+    ID_HDATA_MARK_CONVERSION_UTILITY = 32794,
+    ID_HDATA_MARK_COMPONENTS = 32798,
+    ID_HDATA_SEND_MARK_TO_SCOREBOARD = 32860,
+    ID_HDATA_SHOW_IMAGE = 32960,
+    ID_HDATA_TEST_LASER = 32915,
+    ID_HDATA_TEST_WIND = 32932,
+    ID_HDATA_SCOREBOARD_INITIALIZE = 32805,
+    ID_HDATA_SCOREBOARD_STOP = 32806,
+    ID_HDATA_SCOREBOARD_MESSAGE = 32791,
+    ID_HDATA_SCOREBOARD_SEND_MESSAGE = 32895,
+};
