@@ -33,6 +33,12 @@ bool BoardsOn() { return theScoreboardLibrary.IsLoaded(); }
 
 int Message(std::u16string_view key, unsigned type) { return ShowStoreMessage(key, type); }
 
+double StoreFloat(std::u16string_view path) {
+    if (!theRegistry) return 0.0;
+    KRFloat* value = theRegistry->GetFloat(CString(path));
+    return value ? value->GetValue() : 0.0;
+}
+
 }  // namespace
 
 CHorizontalDataDlg::CHorizontalDataDlg(CDialog* parent)
@@ -438,8 +444,8 @@ void CHorizontalDataDlg::OnLaser() {
                 if (ownBoards)
                     unset = flight.m_horizontal.m_near.m_dHorizDist == 0 || flight.m_horizontal.m_far.m_dHorizDist == 0;
                 else
-                    unset = StoreInt(u"\\Ranjor\\Control\\Near\\HorizDist", 0) == 0 ||
-                            StoreInt(u"\\Ranjor\\Control\\Far\\HorizDist", 0) == 0;
+                    unset = StoreFloat(u"\\Ranjor\\Control\\Near\\HorizDist") == 0 ||
+                            StoreFloat(u"\\Ranjor\\Control\\Far\\HorizDist") == 0;
                 if (unset) Message(u"\\Strings\\Alerts\\ControlsNotSet", MB_OK);
             }
         }
