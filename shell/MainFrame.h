@@ -88,6 +88,9 @@ public:
     // The close box: saves the placement, then ends the program.
     void OnClose() override;
     bool OnCommand(int id, int code, KCommandSource source) override;
+    // Enter and Escape (typed in the view, say) do not end the main window.
+    void OnOK() override {}
+    void OnCancel() override {}
     void OnUpdateCommand(CCmdUI& ui) override;
     void OnTimer(int timerId) override;
 

@@ -253,4 +253,13 @@ TEST_F(AppMainFrame, TheViewSitsBelowTheToolbarTakesTheCommandsAndEveryAccelerat
     EXPECT_FALSE(view.IsWindowCreated());  // the view went with the frame
 }
 
+TEST_F(AppMainFrame, EnterAndEscapeLeaveTheMainWindowShown) {
+    ASSERT_TRUE(theApp.InitInstance({}));
+    CMainFrame& frame = *theApp.m_pMainWnd;
+    KUi::Key(frame, VK_ESCAPE);
+    KUi::Key(frame, VK_RETURN);
+    EXPECT_TRUE(frame.IsWindowVisible());
+    EXPECT_TRUE(frame.IsWindowCreated());
+}
+
 }  // namespace
