@@ -124,7 +124,6 @@ const bool registered = KTemplates::Register(KTemplateTables{
              {KTextPlace::Tool, ID_HDATA_SEND_MARK_TO_SCOREBOARD, u"\\Strings\\ToolTips\\Marks\\Display"},
              {KTextPlace::Tool, ID_HDATA_CLOSE_DATA, u"\\Strings\\ToolTips\\Marks\\Back"},
              {KTextPlace::Tool, ID_HDATA_CONVERT_MARK, u"\\Strings\\ToolTips\\Marks\\ConvertMark"},
-             {KTextPlace::Tool, ID_HDATA_CONVERSION_TABLE, u"\\Strings\\ToolTips\\Marks\\ConversionTable"},
              {KTextPlace::Tool, ID_HDATA_NEXT_UP_ATHLETE, u"\\Strings\\ToolTips\\Marks\\NextUpAthlete"},
          }},
     },
