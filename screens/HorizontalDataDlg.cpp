@@ -428,17 +428,9 @@ void CHorizontalDataDlg::OnLaser() {
         if (!measureType1) {
             const CTSFlight& flight = Flight();
             const bool ownBoards = StoreInt(u"\\Ranjor\\CalibrationType", 0) != 0;
-            int board = Athlete().m_nBoard;
-            const int count = ownBoards ? flight.m_horizontal.m_boards.GetSize() : CJumpBoardInfo::GetBoardCount();
-            if (board < 0 || board >= count) board = 0;
-            if (board != 0) {
-                float offset = 0.0f;
-                if (ownBoards) {
-                    offset = float(flight.m_horizontal.m_boards[board].m_dOffset);
-                } else if (KRGroup* g = CJumpBoardInfo::GetBoard(board)) {
-                    if (KRFloat* f = g->GetFloat(u"Offset")) offset = float(f->GetValue());
-                }
-                if (offset == 0.0f) Message(u"\\Strings\\Alerts\\BoardOffsetNotSet", MB_OK);
+            const KTakeOffBoard board = TakeOffBoard();
+            if (board.index != 0) {
+                if (float(board.offset) == 0.0f) Message(u"\\Strings\\Alerts\\BoardOffsetNotSet", MB_OK);
             } else {
                 bool unset;
                 if (ownBoards)
@@ -604,32 +596,36 @@ void CHorizontalDataDlg::OnJumpBoard() {
     if (KOpeners::Open(KWindow::BoardPicker, request) == IDOK) SetBoardText();
 }
 
-void CHorizontalDataDlg::SetBoardText() {
+CHorizontalDataDlg::KTakeOffBoard CHorizontalDataDlg::TakeOffBoard() {
     const CTSFlight& flight = Flight();
     const bool ownBoards = StoreInt(u"\\Ranjor\\CalibrationType", 0) != 0;
     // A board the flight or the configuration does not have (an old file,
-    // a shorter board table) is the first board.
-    int board = Athlete().m_nBoard;
+    // a shorter board table, no choice in the picker) is the first board.
+    KTakeOffBoard board;
+    board.index = Athlete().m_nBoard;
     const int count = ownBoards ? flight.m_horizontal.m_boards.GetSize() : CJumpBoardInfo::GetBoardCount();
-    if (board < 0 || board >= count) board = 0;
-    CString name;
-    double offset = 0.0;
+    if (board.index < 0 || board.index >= count) board.index = 0;
     if (ownBoards) {
-        if (board < flight.m_horizontal.m_boards.GetSize()) {
-            name = flight.m_horizontal.m_boards[board].m_strName;
-            offset = flight.m_horizontal.m_boards[board].m_dOffset;
+        if (board.index < flight.m_horizontal.m_boards.GetSize()) {
+            board.name = flight.m_horizontal.m_boards[board.index].m_strName;
+            board.offset = flight.m_horizontal.m_boards[board.index].m_dOffset;
         }
-    } else if (KRGroup* g = CJumpBoardInfo::GetBoard(board)) {
-        if (KRString* s = g->GetString(u"Name")) name = s->GetValue();
-        if (KRFloat* f = g->GetFloat(u"Offset")) offset = f->GetValue();
+    } else if (KRGroup* g = CJumpBoardInfo::GetBoard(board.index)) {
+        if (KRString* s = g->GetString(u"Name")) board.name = s->GetValue();
+        if (KRFloat* f = g->GetFloat(u"Offset")) board.offset = f->GetValue();
     }
-    CString text = name;
-    if (board != 0) {
+    return board;
+}
+
+void CHorizontalDataDlg::SetBoardText() {
+    const KTakeOffBoard board = TakeOffBoard();
+    CString text = board.name;
+    if (board.index != 0) {
         CMark m;
-        m.m_dMark = offset;
+        m.m_dMark = board.offset;
         CString o;
-        m.ToText(o, Round().m_nType, flight.m_nMeasureSystem, 0, false, 2, false);
-        text = name + u" (+" + o + u")";
+        m.ToText(o, Round().m_nType, Flight().m_nMeasureSystem, 0, false, 2, false);
+        text = board.name + u" (+" + o + u")";
     }
     m_btnBoard.SetWindowText(text);
 }

@@ -115,6 +115,14 @@ private:
     void SelectLastMark();
     void ApplyMode(int row, int col);
     bool IsCellChoosable(int row, int col);
+    // The athlete's take-off board: the flight's own or the configured one,
+    // as "\Ranjor\CalibrationType" says.
+    struct KTakeOffBoard {
+        int index = 0;
+        CString name;
+        double offset = 0.0;
+    };
+    KTakeOffBoard TakeOffBoard();
     void SetBoardText();
     void CopyBack();
     void SendWindAfterMark(int attempt);
