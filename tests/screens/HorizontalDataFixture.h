@@ -34,7 +34,7 @@ protected:
         });
     }
     void TearDown() override {
-        KOpeners::Replace(KWindow::Transfer, m_previousTransfer);
+        if (m_bTransferReplaced) KOpeners::Replace(KWindow::Transfer, m_previousTransfer);
         theRanjorLibrary.m_hLibrary = nullptr;
         theWindLibrary.m_hLibrary = nullptr;
         theScoreboardLibrary.m_hLibrary = nullptr;
@@ -49,10 +49,12 @@ protected:
 
     // The transfer window: the test's stand-in answers each run.
     void TransferAnswers(std::function<int(KOpenRequest&)> run) {
-        m_previousTransfer = KOpeners::Replace(KWindow::Transfer, [this, run](KOpenRequest& r) {
+        KOpener previous = KOpeners::Replace(KWindow::Transfer, [this, run](KOpenRequest& r) {
             m_transfers.push_back(r.mode);
             return run(r);
         });
+        if (!m_bTransferReplaced) m_previousTransfer = std::move(previous);
+        m_bTransferReplaced = true;
     }
 
     // A long jump (or the type given), round 1, flight 1, metric.
@@ -130,4 +132,5 @@ private:
 protected:
     void BoardsLoaded(bool on) { theScoreboardLibrary.m_hLibrary = on ? &m_library : nullptr; }
     KOpener m_previousTransfer;
+    bool m_bTransferReplaced = false;
 };

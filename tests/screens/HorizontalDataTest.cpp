@@ -306,6 +306,155 @@ TEST_F(HorizontalDataTest, LaserAndWindGaugeRuns) {
     }
 }
 
+TEST_F(HorizontalDataTest, LaserWarningsDoNotStopTheMeasurement) {
+    struct Case {
+        const char* name;
+        uint32_t type;
+        int calibration;  // "\Ranjor\CalibrationType"
+        int board;
+        double boardOffset, nearDist;
+        const char* warning;  // "" for none
+    } cases[] = {
+        {"a throw without its circle radius", EventTypeShotPut, 0, 0, 0, 0, "\\Strings\\Alerts\\CircleRadiusNotSet"},
+        {"a board without its offset", EventTypeLongJump, 1, 2, 0, 5.0, "\\Strings\\Alerts\\BoardOffsetNotSet"},
+        {"the first board without control points", EventTypeLongJump, 1, 0, 0, 0, "\\Strings\\Alerts\\ControlsNotSet"},
+        {"a board with its offset", EventTypeLongJump, 1, 2, 1.25, 5.0, ""},
+        {"the first board with both control points", EventTypeLongJump, 1, 0, 0, 5.0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Meet(c.type).Athlete("12", "Smith", "Ann");
+        Athlete().m_nBoard = int16_t(c.board);
+        CTSFlight& f = Flight();
+        f.m_horizontal.m_bFinalPhase = 1;
+        f.m_horizontal.m_nFinalAttempts = 6;
+        f.m_horizontal.m_boards[2].m_dOffset = c.boardOffset;
+        f.m_horizontal.m_near.m_dHorizDist = c.nearDist;
+        f.m_horizontal.m_far.m_dHorizDist = c.nearDist;
+        theRegistry->SetInt(u"\\Ranjor\\CalibrationType", c.calibration);
+        theRegistry->SetBool(u"\\Ranjor\\PromptJump", false);
+        LaserLoaded();
+        m_messages.clear();
+        m_transfers.clear();
+        TransferAnswers([](KOpenRequest&) { return int(IDCANCEL); });
+        RunScreen(0, [](CHorizontalDataDlg& d) { KUi::Click(d, IDC_HDATA_LASER); });
+        EXPECT_EQ(m_messages, std::string(c.warning).empty() ? std::vector<std::string>{}
+                                                             : std::vector<std::string>{c.warning});
+        EXPECT_EQ(m_transfers, std::vector<int>{HorizontalTransferLaserMark});
+        EXPECT_TRUE(Athlete().m_marks.IsEmpty());
+    }
+}
+
+TEST_F(HorizontalDataTest, AWindTypedGoesOnToTheWindController) {
+    Meet().Athlete("12", "Smith", "Ann", "", {7.0});
+    Flight().m_horizontal.m_bFinalPhase = 1;
+    Flight().m_horizontal.m_nFinalAttempts = 6;
+    WindLoaded();
+    theRegistry->SetInt(u"\\Wind\\ModuleType", 2);
+    theRegistry->SetInt(u"\\Wind\\Communication\\ConnectionType", 1);
+    TransferAnswers([](KOpenRequest& r) {
+        EXPECT_EQ(r.attempt, 0);
+        return int(IDOK);
+    });
+    RunScreen(0, [](CHorizontalDataDlg& d) {
+        TypeAt(d, 1, 2, "+0.9");
+        TypeAt(d, 2, 1, "7.2");  // a mark: nothing goes to the controller
+    });
+    EXPECT_EQ(m_transfers, std::vector<int>{HorizontalTransferWindAfterMark});
+    EXPECT_NEAR(Athlete().m_marks[0].m_dWind, 0.9, 1e-6);
+}
+
+namespace {
+struct RecordingBoards : KScoreboardCommands {
+    void ShowAthleteImage(int, int, int flight, const std::vector<int>& e, int, int attempt) override {
+        shownFlight = flight;
+        entries = e;
+        shownAttempt = attempt;
+    }
+    void RequestInitialize() override {}
+    void Stop() override {}
+    void RequestSendMessage() override {}
+    int shownFlight = -1, shownAttempt = -1;
+    std::vector<int> entries;
+};
+}  // namespace
+
+TEST_F(HorizontalDataTest, ThePhotoOnTheBoardsOfACombinedFinalIsOfTheAthletesOwnFlight) {
+    MeetBuilder b = Meet();
+    b.Athlete("30", "Other", "Al").Athlete("12", "Smith", "Ann", "", {7.0, 7.1});
+    b.Flight(FlightCombinedFinal).Athlete("12", "Smith", "Ann", "", {7.0, 7.1});
+    RecordingBoards boards;
+    KScoreboardCommands* previous = SetScoreboardCommands(&boards);
+    BoardsLoaded();
+    struct Case {
+        int flight;
+        std::vector<int> entries;
+    } cases[] = {{0, {0 << 8 | 1}}, {1, {0 << 8 | 1}}};
+    for (const Case& c : cases) {
+        RunScreen(
+            c.flight == 0 ? 1 : 0,
+            [](CHorizontalDataDlg& d) {
+                KUi::GridClick(d, IDC_HDATA_GRID, 2, 1);
+                d.OnShowImage();
+            },
+            c.flight);
+        EXPECT_EQ(boards.shownFlight, c.flight);
+        EXPECT_EQ(boards.entries, c.entries);
+        EXPECT_EQ(boards.shownAttempt, 1);
+    }
+    SetScoreboardCommands(previous);
+}
+
+TEST_F(HorizontalDataTest, MarkComponentsOnlyForAMarkTheLaserMeasured) {
+    Meet(EventTypeJavelinThrow, "Javelin").Athlete("12", "Smith", "Ann", "", {MarkFoul, 62.5, 63.0});
+    Athlete().m_marks[2].m_target.m_dHorizDist = 63.0;
+    Flight().m_horizontal.m_bFinalPhase = 1;
+    Flight().m_horizontal.m_nFinalAttempts = 6;
+    int opened = -1;
+    KOpener previous = KOpeners::Replace(KWindow::LaserComponents, [&](KOpenRequest& r) {
+        opened = r.attempt;
+        return int(IDOK);
+    });
+    RunScreen(0, [](CHorizontalDataDlg& d) {
+        for (int row : {1, 2, 3}) {
+            KUi::GridClick(d, IDC_HDATA_GRID, row, 1);
+            d.OnMarkComponents();
+        }
+    });
+    KOpeners::Replace(KWindow::LaserComponents, previous);
+    EXPECT_EQ(Count("\\Strings\\Alerts\\CantShowMarkComponents"), 2);
+    EXPECT_EQ(opened, 2);
+}
+
+TEST_F(HorizontalDataTest, EditingTheAthleteRenamesTheScreen) {
+    Meet().Athlete("12", "Smith", "Ann", "Lakeside");
+    KOpener previous = KOpeners::Replace(KWindow::AddEditAthlete, [this](KOpenRequest& r) {
+        EXPECT_EQ(r.mode, 1);
+        Athlete(r.athlete).m_strLastName = u"Smythe";
+        Athlete(r.athlete).m_strAffiliation.clear();
+        return int(IDOK);
+    });
+    theRegistry->SetBool(u"\\General\\ShowNameLastFirst", false);
+    RunScreen(0, [](CHorizontalDataDlg& d) {
+        EXPECT_EQ(d.GetWindowText(), u"Long Jump - Ann,Smith");
+        KUi::Menu(d, ID_HDATA_EDIT_ATHLETE);
+        EXPECT_EQ(d.GetWindowText(), u"Long Jump - Ann,Smythe");
+        EXPECT_EQ(KUi::Text(d, IDC_HDATA_INFO), u"#12");
+    });
+    KOpeners::Replace(KWindow::AddEditAthlete, previous);
+}
+
+TEST_F(HorizontalDataTest, DeviceTestsShowTheirResult) {
+    Meet().Athlete("12", "Smith", "Ann");
+    RunScreen(0, [](CHorizontalDataDlg& d) {
+        KUi::Key(d, 'T', KMOD_ALT);
+        KUi::Key(d, 'W', KMOD_ALT);
+    });
+    EXPECT_EQ(m_messages, (std::vector<std::string>{"\\Strings\\Dialogs\\HorizontalData\\TestMeasureResults",
+                                                    "\\Strings\\Dialogs\\HorizontalData\\TestWindResults"}));
+    EXPECT_EQ(KSeams::CountStandInCalls("DeviceServices::TestLaserMeasurement"), 1);
+}
+
 TEST_F(HorizontalDataTest, ABoardTheFlightDoesNotHaveIsTheFirstBoard) {
     Meet().Athlete("12", "Smith", "Ann");
     theRegistry->SetInt(u"\\Ranjor\\CalibrationType", 1);
