@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "bench/common/LargeMeet.h"
+#include "bench/common/Timing.h"
 #include "foundation/Format.h"
 #include "foundation/Registry.h"
 #include "foundation/StoreAccess.h"
@@ -39,15 +40,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = BenchClock;
 constexpr int kRuns = 9;
-
-double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 void Fail(const char* what) {
     std::fprintf(stderr, "bench_horizontal: %s\n", what);
