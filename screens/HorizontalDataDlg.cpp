@@ -223,7 +223,8 @@ void CHorizontalDataDlg::FillTexts() {
         m_grid.SetItemText(r, 0, allowed ? Format(u"%d", r) : CString());
         for (int c = 1; c < cols; ++c) {
             const uint32_t v = Value(r, c);
-            if (v == kNoAttempt || int(v) >= marks + 1 || int(v) >= marks) {
+            // No attempt, or one past the athlete's marks: a blank.
+            if (v == kNoAttempt || int(v) >= marks) {
                 m_grid.SetItemText(r, c, u" ");
                 continue;
             }
