@@ -484,6 +484,9 @@ void CHorizontalDataDlg::OnLaser() {
         } else if (now.m_marks[attempt].m_dWind == WindNone && m_grid.GetColumnCount() > 2) {
             m_grid.SetItemData(cell.row, 2, kNoAttempt | kCellSelectable);
         }
+        // The row stays one the official can choose.
+        for (int c = 1; c < m_grid.GetColumnCount(); ++c)
+            m_grid.SetItemData(cell.row, c, m_grid.GetItemData(cell.row, c) | kCellSelectable);
         if (result != IDOK) return;
         RefreshAttempts(true, false);
         return;

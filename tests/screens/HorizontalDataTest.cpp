@@ -295,6 +295,7 @@ TEST_F(HorizontalDataTest, LaserAndWindGaugeRuns) {
             const int row = overwrite || c.windCell ? 1 : 2;
             KUi::GridClick(d, IDC_HDATA_GRID, row, c.windCell ? 2 : 1);
             KUi::Click(d, c.windCell ? IDC_HDATA_WIND : IDC_HDATA_LASER);
+            EXPECT_TRUE(Selectable(d, row, 1));  // whatever the run did, the row can be chosen again
         });
         EXPECT_EQ(Marks(), c.marksAfter);
         const CAthlete& a = Athlete();
