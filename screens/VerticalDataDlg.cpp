@@ -7,6 +7,7 @@
 #include "foundation/Seam.h"
 #include "foundation/StoreAccess.h"
 #include "links/Plugins.h"
+#include "links/ScoreboardCommands.h"
 #include "model/AttemptEntry.h"
 #include "model/FlightRef.h"
 #include "model/Ranking.h"
@@ -137,9 +138,9 @@ bool CVerticalDataDlg::OnInitDialog() {
     OnCommandId(ID_SCOREBOARD_MESSAGE, [open] { open(KWindow::ScoreboardMessage); });
     // No scoreboard manager runs in this program yet: its commands reach
     // its stand-in.
-    OnCommandId(ID_SCOREBOARD_SEND_MESSAGE, [] { KSeams::NoteStandInCall("Scoreboards::RequestSendMessage"); });
-    OnCommandId(ID_SCOREBOARD_INIT, [] { KSeams::NoteStandInCall("Scoreboards::RequestInitialize"); });
-    OnCommandId(ID_SCOREBOARD_STOP, [] { KSeams::NoteStandInCall("Scoreboards::Stop"); });
+    OnCommandId(ID_SCOREBOARD_SEND_MESSAGE, [] { ScoreboardCommands().RequestSendMessage(); });
+    OnCommandId(ID_SCOREBOARD_INIT, [] { ScoreboardCommands().RequestInitialize(); });
+    OnCommandId(ID_SCOREBOARD_STOP, [] { ScoreboardCommands().Stop(); });
 
     for (int id : std::initializer_list<int>{ID_RESET_ATHLETE_TIMER, ID_NEXT_UP_ATHLETE, ID_CLOSE_DATA, ID_CONVERT_MARK, ID_CONVERSION_TABLE,
                    ID_EDIT_ATHLETE})
