@@ -52,6 +52,9 @@ public:
     virtual void Sync(int id, int aspect) = 0;  // id 0: the window itself
     virtual void Update(bool invalidate) = 0;   // paint now (everything, or what is invalid)
     virtual void Center() = 0;
+    // Where a tab strip shows its pages, in the dialog's client coordinates;
+    // empty when the backend does not know (the dialog then estimates).
+    virtual KRect TabPageArea(int /*id*/) { return KRect(); }
 };
 
 class KSplashPeer {

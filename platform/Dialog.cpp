@@ -1279,6 +1279,16 @@ int CDialog::TabInsertItem(int id, int index, const CString& text) {
     return at;
 }
 
+KRect CDialog::GetTabPageArea(int id) const {
+    if (m_pPeer && m_bCreated) {
+        const KRect area = m_pPeer->TabPageArea(id);
+        if (!area.IsEmpty()) return area;
+    }
+    const KRect tab = GetItemRect(id);
+    return KRect{tab.left + DluToPixelsX(3), tab.top + DluToPixelsY(14), tab.right - DluToPixelsX(3),
+                 tab.bottom - DluToPixelsY(3)};
+}
+
 CGridCtrl& CDialog::Grid(int id) {
     KControl* c = Ctl(id, KCtlKind::Grid);
     if (!c || !c->grid) throw CInvalidArgException();

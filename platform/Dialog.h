@@ -363,6 +363,8 @@ public:
     // Tab strips.
     int TabInsertItem(int id, int index, const CString& text);
     int TabGetCurSel(int id) const { return GetCurSel(id); }
+    // Where the tab strip shows its pages (below its tabs, inside its border).
+    KRect GetTabPageArea(int id) const;
     void TabSetCurSel(int id, int index) { SetCurSel(id, index); }
 
     // Grids. BindGrid lets a member object of the dialog be the grid of a

@@ -69,8 +69,8 @@ void CPropertySheet::SetPageOrigin(KPoint origin) {
 bool CPropertySheet::OnInitDialog() {
     CDialog::OnInitDialog();
     if (m_pageOrigin.x < 0) {
-        const KRect tab = GetItemRect(m_nTabId);
-        m_pageOrigin = KPoint{tab.left + DluToPixelsX(3), tab.top + DluToPixelsY(14)};
+        const KRect area = GetTabPageArea(m_nTabId);
+        m_pageOrigin = KPoint{area.left, area.top};
     }
     ResetContent(m_nTabId);
     for (size_t i = 0; i < m_pages.size(); ++i) {

@@ -163,6 +163,14 @@ bool TreeClick(CDialog& dlg, int id) {
     return true;
 }
 
+bool TreeClickItem(CDialog& dlg, int id, HTREEITEM item) {
+    const KControl* c = Usable(dlg, id);
+    if (!c || c->kind != KCtlKind::Tree || !c->nodes.count(item)) return false;
+    dlg.GotoDlgCtrl(id);
+    TreeClick(dlg, id);
+    return dlg.TreeSelectItem(id, item, TVC_BYMOUSE);
+}
+
 bool TreeExpand(CDialog& dlg, int id, HTREEITEM item) {
     const KControl* c = Usable(dlg, id);
     if (!c || c->kind != KCtlKind::Tree || !c->nodes.count(item)) return false;

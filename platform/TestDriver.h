@@ -30,7 +30,11 @@ bool GridEndEdit(CDialog& dlg, int id, int row, int col, const CString& text);
 bool GridResizeColumn(CDialog& dlg, int id, int col, int width);
 // Trees.
 bool TreeSelect(CDialog& dlg, int id, HTREEITEM item, int action = TVC_BYMOUSE);
+// A click on the tree: NM_CLICK, which a tree reports before it moves its
+// selection (the handler sees the item selected until then).
 bool TreeClick(CDialog& dlg, int id);
+// A click on an item: NM_CLICK, then the item selected by the mouse.
+bool TreeClickItem(CDialog& dlg, int id, HTREEITEM item);
 bool TreeExpand(CDialog& dlg, int id, HTREEITEM item);
 // Menus, tools, accelerators and keys.
 bool Menu(CDialog& dlg, int commandId);

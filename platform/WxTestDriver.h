@@ -65,6 +65,8 @@ bool IsToolEnabled(CDialog& dlg, int id);
 bool IsToolbarShown(CDialog& dlg);
 KRect ToolbarRect(CDialog& dlg);  // in the client area
 KRect ControlRect(CDialog& dlg, int id);
+// Where a page (or a view) lies in the window it is part of.
+KRect PageRect(CDialog& page);
 std::string ControlLabel(CDialog& dlg, int id);
 bool IsControlShown(CDialog& dlg, int id);
 bool IsControlEnabled(CDialog& dlg, int id);

@@ -369,7 +369,7 @@ void SpinArrows::OnPaint(wxPaintEvent&) {
         dc.DrawLine(part.GetRight(), part.GetTop(), part.GetRight(), part.GetBottom() + 1);
         dc.DrawLine(part.GetLeft(), part.GetBottom(), part.GetRight() + 1, part.GetBottom());
         // The arrow: a triangle pointing up or down in the middle of its half.
-        const int w = std::max(3, std::min(part.width - 6, part.height * 2 - 6)) / 2 * 2 + 1;
+        const int w = std::max(3, std::min(part.width - 10, part.height - 8)) / 2 * 2 + 1;
         const int h = (w + 1) / 2;
         const int cx = part.x + part.width / 2 + (pressed ? 1 : 0);
         const int cy = part.y + part.height / 2 + (pressed ? 1 : 0);

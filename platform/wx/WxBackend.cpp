@@ -321,6 +321,26 @@ void KWxPeer::Center() {
     }
 }
 
+KRect KWxPeer::TabPageArea(int id) {
+    auto* nb = dynamic_cast<wxNotebook*>(Control(id));
+    if (!nb) return KRect();
+    const wxPoint at = nb->GetPosition();
+    const wxSize size = nb->GetSize();
+    // Once the toolkit has laid the strip out, its page shows where.
+    if (nb->GetPageCount() > 0) {
+        const wxRect page = nb->GetPage(0)->GetRect();
+        if (page.width > 20 && page.height > 20)
+            return KRect{at.x + page.x, at.y + page.y, at.x + page.GetRight() + 1, at.y + page.GetBottom() + 1};
+    }
+    // Before that: the room the tabs and the border take, and the strip's
+    // padding around its pages.
+    constexpr int kPadding = 6;
+    const wxSize outer = nb->CalcSizeFromPage(wxSize(100, 100));
+    const int side = std::max(0, (outer.x - 100) / 2) + kPadding;
+    const int top = std::max(0, outer.y - 100 - (outer.x - 100) / 2) + kPadding + 1;
+    return KRect{at.x + side, at.y + top, at.x + size.x - side, at.y + size.y - side};
+}
+
 void KWxPeer::Bound(wxWindow* w, int id) {
     m_windows[id] = w;
     Alive alive = m_alive;
@@ -551,16 +571,15 @@ void KWxPeer::MakeControl(KControl& c) {
                 KControl* k = m_dlg.FindControl(id);
                 if (it != m_treeHandles.end() && k && k->nodes.count(it->second)) k->nodes[it->second].expanded = false;
             });
+            // A click is reported before the tree moves its selection: the
+            // handler sees the item that was selected until then.
             t->Bind(wxEVT_LEFT_DOWN, [this, alive, id](wxMouseEvent& e) {
                 e.Skip();
                 if (!*alive) return;
-                wxTheApp->CallAfter([this, alive, id] {
-                    if (!*alive) return;
-                    KNotify n;
-                    n.code = NM_CLICK;
-                    n.item = m_dlg.TreeGetSelectedItem(id);
-                    m_dlg.DispatchNotify(id, n);
-                });
+                KNotify n;
+                n.code = NM_CLICK;
+                n.item = m_dlg.TreeGetSelectedItem(id);
+                m_dlg.DispatchNotify(id, n);
             });
             w = t;
             break;

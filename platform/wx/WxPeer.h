@@ -68,6 +68,7 @@ public:
     void Sync(int id, int aspect) override;
     void Update(bool invalidate) override;
     void Center() override;
+    KRect TabPageArea(int id) override;
     void NoteMaximized();
 
     static KWxPeer* Of(CDialog& dlg) { return dynamic_cast<KWxPeer*>(dlg.GetPeer()); }

@@ -322,6 +322,13 @@ KRect ControlRect(CDialog& dlg, int id) {
     return KRect{r.x, r.y, r.x + r.width, r.y + r.height};
 }
 
+KRect PageRect(CDialog& page) {
+    KWxPeer* peer = KWxPeer::Of(page);
+    if (!peer || !peer->Panel() || peer->TopWindow() != peer->Panel()) return KRect();
+    const wxRect r = peer->Panel()->GetRect();
+    return KRect{r.x, r.y, r.x + r.width, r.y + r.height};
+}
+
 std::string ControlLabel(CDialog& dlg, int id) {
     KWxPeer* peer = KWxPeer::Of(dlg);
     wxWindow* w = peer ? peer->Control(id) : nullptr;
@@ -343,6 +350,13 @@ bool IsControlEnabled(CDialog& dlg, int id) {
 }
 
 namespace {
+
+// A window just shown is mapped and drawn a moment later; input before that
+// goes to whatever was there.
+void WaitUntilDrawn(CDialog& dlg) {
+    KWxPeer* peer = KWxPeer::Of(dlg);
+    for (int waited = 0; peer && !peer->HasBeenPainted() && waited < 2000; waited += 20) ProcessEvents(20);
+}
 
 wxWindow* ControlWindow(CDialog& dlg, int id) {
     KWxPeer* peer = KWxPeer::Of(dlg);
@@ -368,6 +382,7 @@ void HoldMods(wxUIActionSimulator& sim, unsigned mods, bool down) {
 }  // namespace
 
 bool RealClick(CDialog& dlg, int id, KPoint point, unsigned mods) {
+    WaitUntilDrawn(dlg);
     wxWindow* w = ControlWindow(dlg, id);
     if (!w || !w->IsShownOnScreen() || point.x < 0 || point.y < 0) return false;
     wxUIActionSimulator sim;
@@ -375,16 +390,18 @@ bool RealClick(CDialog& dlg, int id, KPoint point, unsigned mods) {
     sim.MouseMove(at);
     ProcessEvents(60);  // the toolkit sees the pointer arrive before the press
     HoldMods(sim, mods, true);
+    // Pressed and released at once, as a quick hand does: what the press
+    // opens (a modal window) then runs with the button up again.
     sim.MouseDown();
-    ProcessEvents(30);
     sim.MouseUp();
-    ProcessEvents(30);
+    ProcessEvents(60);
     HoldMods(sim, mods, false);
     ProcessEvents(60);
     return true;
 }
 
 bool RealKey(CDialog& dlg, int vk, unsigned mods) {
+    WaitUntilDrawn(dlg);
     KWxPeer* peer = KWxPeer::Of(dlg);
     if (!peer || !peer->TopWindow() || !peer->TopWindow()->IsShownOnScreen()) return false;
     wxUIActionSimulator sim;

@@ -95,8 +95,8 @@ inline const bool piecesDemoRegistered = [] {
                  {KCtlKind::IconButton, IDC_P_CLOCK, u"01:00", 144, 152, 60, 20, KS_TABSTOP},
                  {KCtlKind::Picture, IDC_P_PHOTO, nullptr, 144, 178, 60, 48, KS_BORDER},
                  {KCtlKind::Static, IDC_P_PHOTO_STATE, u"", 144, 229, 60, 10},
-                 {KCtlKind::Static, IDC_P_NOTE, u"", 210, 152, 150, 34},
-                 {KCtlKind::Check, IDC_P_STOP_GROUPS, u"", 210, 190, 150, 26, KS_MULTILINE | KS_TABSTOP},
+                 {KCtlKind::Static, IDC_P_NOTE, u"", 210, 152, 150, 42},
+                 {KCtlKind::Check, IDC_P_STOP_GROUPS, u"", 210, 198, 150, 34, KS_MULTILINE | KS_TABSTOP},
                  {KCtlKind::Edit, IDC_P_MESSAGE, u"", 366, 152, 147, 60, KS_MULTILINE | KS_HSCROLL | KS_TABSTOP},
              }},
             {IDD_PIECES_PICKER, u"Set Distance/Height", 275, 185, KDS_CAPTION,
@@ -126,9 +126,9 @@ inline const bool piecesDemoRegistered = [] {
              {
                  {KCtlKind::Static, -1, u"Font:", 6, 8, 40, 10},
                  {KCtlKind::DropList, IDC_P_FONTS, nullptr, 50, 6, 150, 80, KS_SORT | KS_TABSTOP},
-                 {KCtlKind::Static, -1, u"Size:", 6, 26, 40, 10},
-                 {KCtlKind::Edit, IDC_P_SIZE, u"", 50, 24, 30, 13, KS_NUMBER | KS_TABSTOP},
-                 {KCtlKind::Static, IDC_P_DPI, u"", 6, 46, 200, 10},
+                 {KCtlKind::Static, -1, u"Size:", 6, 30, 40, 10},
+                 {KCtlKind::Edit, IDC_P_SIZE, u"", 50, 28, 30, 13, KS_NUMBER | KS_TABSTOP},
+                 {KCtlKind::Static, IDC_P_DPI, u"", 6, 50, 200, 10},
              }},
         },
         {{IDR_PIECES_MENU,
@@ -480,6 +480,9 @@ public:
         OnCommandId(ID_P_EXIT, [this] { m_bExited = true; });
         return true;
     }
+    // A main window: Enter and Escape do not end it.
+    void OnOK() override {}
+    void OnCancel() override {}
 
     CPiecesView m_view;
     bool m_bExited = false;

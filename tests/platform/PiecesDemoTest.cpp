@@ -165,18 +165,27 @@ TEST_F(PiecesDemo, AFlightChosenInTheTreeOpensThePickerOnlyAfterTheTreesHandler)
 
 TEST_F(PiecesDemo, AClickOnTheSelectedNodeTakesItsHighlightAndTheNextGivesItBack) {
     CPiecesView& v = view();
-    EXPECT_TRUE(KUi::TreeSelect(v, IDC_P_TREE, v.m_lj));
-    EXPECT_TRUE(v.TreeGetHighlight(IDC_P_TREE, v.m_lj));
-    EXPECT_TRUE(KUi::TreeClick(v, IDC_P_TREE));
-    EXPECT_FALSE(v.TreeGetHighlight(IDC_P_TREE, v.m_lj));
-    EXPECT_EQ(v.TreeGetSelectedItem(IDC_P_TREE), v.m_lj);  // still the selected node
-    EXPECT_TRUE(KUi::TreeClick(v, IDC_P_TREE));
-    EXPECT_TRUE(v.TreeGetHighlight(IDC_P_TREE, v.m_lj));
+    struct Click {
+        HTREEITEM* item;
+        bool ljHighlight, roundHighlight;
+        HTREEITEM* selected;
+    } clicks[] = {
+        {&v.m_lj, true, false, &v.m_lj},            // chosen: selected and shown so
+        {&v.m_lj, false, false, &v.m_lj},           // again: still chosen, shown plain
+        {&v.m_lj, true, false, &v.m_lj},            // and again: shown chosen
+        {&v.m_ljRound, false, true, &v.m_ljRound},  // another node
+    };
+    for (const Click& c : clicks) {
+        EXPECT_TRUE(KUi::TreeClickItem(v, IDC_P_TREE, *c.item));
+        EXPECT_EQ(v.TreeGetHighlight(IDC_P_TREE, v.m_lj), c.ljHighlight);
+        EXPECT_EQ(v.TreeGetHighlight(IDC_P_TREE, v.m_ljRound), c.roundHighlight);
+        EXPECT_EQ(v.TreeGetSelectedItem(IDC_P_TREE), *c.selected);
+    }
     // A highlight of its own on another node, apart from the selection.
     v.TreeSetHighlight(IDC_P_TREE, v.m_hjRound, true);
-    EXPECT_TRUE(KUi::TreeSelect(v, IDC_P_TREE, v.m_ljRound));
-    EXPECT_FALSE(v.TreeGetHighlight(IDC_P_TREE, v.m_lj));
+    EXPECT_TRUE(KUi::TreeClickItem(v, IDC_P_TREE, v.m_lj));
     EXPECT_TRUE(v.TreeGetHighlight(IDC_P_TREE, v.m_hjRound));
+    EXPECT_FALSE(v.TreeGetHighlight(IDC_P_TREE, v.m_ljRound));
 }
 
 TEST_F(PiecesDemo, ThePreferencesPagesRefuseToBeLeftOrToCloseUntilTheyAreRight) {
