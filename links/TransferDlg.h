@@ -113,6 +113,9 @@ enum WindState : int {
 constexpr double LaserMaxDistance = 500.0;
 // The pause before each wind plug-in call (ms).
 constexpr int WindPauseMs = 50;
+// The mode with which a screen asks the transfer opener for the wind after
+// the mark (no operation, with m_bWindAfterMark); mode 0 asks the same.
+constexpr int TransferWindAfterMarkMode = 0x10000;
 // Whether an operation is a laser or a wind run.
 bool IsLaserOperation(int operation);
 bool IsWindRun(int operation, bool windAfterMark);

@@ -7,8 +7,8 @@
 // (-1 when none).
 //
 // Laser and wind runs name the athlete and the attempt: a laser mark takes
-// the athlete's take-off board; mode 0 sends the attempt's wind to the
-// wind controller (the wind after the mark). The value given back for them
+// the athlete's take-off board; mode 0 or TransferWindAfterMarkMode sends
+// the attempt's wind to the wind controller (the wind after the mark). The value given back for them
 // is the error the run ended with (0: none), so that a wind run, which
 // ends with IDOK also after an error, is not taken for a reading.
 #include "links/TransferDlg.h"
@@ -19,14 +19,14 @@ namespace {
 const bool provided = KOpeners::Provide(KWindow::Transfer, [](KOpenRequest& r) {
     CTransferDlg dlg(r.parent);
     dlg.m_pDoc = r.doc;
-    dlg.m_nOperation = r.mode;
+    dlg.m_bWindAfterMark = r.mode == TransferNone || r.mode == TransferWindAfterMarkMode;
+    dlg.m_nOperation = dlg.m_bWindAfterMark ? int(TransferNone) : r.mode;
     dlg.m_nEvent = r.flight.event;
     dlg.m_nRound = r.flight.round;
     dlg.m_nFlight = r.flight.flight;
     dlg.m_nAthlete = r.athlete;
     dlg.m_nAttempt = r.attempt;
-    dlg.m_bWindAfterMark = r.mode == TransferNone;
-    const bool device = IsLaserOperation(r.mode) || IsWindRun(r.mode, dlg.m_bWindAfterMark);
+    const bool device = IsLaserOperation(dlg.m_nOperation) || IsWindRun(dlg.m_nOperation, dlg.m_bWindAfterMark);
     if (r.mode == TransferLaserMark && r.doc && r.flight.IsIn(*r.doc) && r.athlete >= 0 &&
         r.athlete < r.flight.Flight(*r.doc).m_athletes.GetSize())
         dlg.m_nBoard = r.flight.Athlete(*r.doc, r.athlete).m_nBoard;
