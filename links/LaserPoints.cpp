@@ -28,6 +28,12 @@ KRGroup* Board(int board) { return board >= 0 ? CJumpBoardInfo::GetBoard(board) 
 
 }  // namespace
 
+bool StoreFlag(std::u16string_view path, bool otherwise) {
+    KMutexLock lock(KRegistry::GetLock());
+    KRBool* value = theRegistry ? theRegistry->GetBool(path) : nullptr;
+    return value ? value->GetValue() : otherwise;
+}
+
 namespace KLaserPoints {
 
 bool IsGlobal() { return StoreInt(u"\\Ranjor\\CalibrationType", 0) == 0; }

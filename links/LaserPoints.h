@@ -7,8 +7,13 @@
 // through these, so they read and write the same place.
 #pragma once
 
+#include <string_view>
+
 #include "model/Event.h"
 #include "model/LaserShot.h"
+
+// The on/off setting at path (otherwise when the store has none).
+bool StoreFlag(std::u16string_view path, bool otherwise);
 
 namespace KLaserPoints {
 

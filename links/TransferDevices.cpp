@@ -33,7 +33,7 @@ constexpr const char16_t* BoardNotListedText = u"The take-off board of this meas
 // Flow control as the plug-ins take it.
 int FlowOf(int setting) { return setting == 1 || setting == 5 ? setting : 0; }
 
-bool SendCommands() { return StoreInt(u"\\Ranjor\\SendCommands", 1) != 0; }
+bool SendCommands() { return StoreFlag(u"\\Ranjor\\SendCommands", true); }
 
 int MeasureType() { return StoreInt(u"\\Ranjor\\MeasureType", 0); }
 

@@ -107,7 +107,7 @@ bool CSetupHorizontalDlg::OnInitDialog() {
         SetWindowText(Format(u"%s (%d,%d,%d)", ev.m_strName, ev.m_nNumber, rd.m_nNumber, fl.m_nNumber));
 
     m_nSystem = fl.m_nMeasureSystem == MeasureEnglish ? MeasureEnglish : MeasureMetric;
-    CheckRadioButton(IDC_SETUP_METRIC, IDC_SETUP_ENGLISH, m_nSystem == MeasureEnglish ? IDC_SETUP_ENGLISH : IDC_SETUP_METRIC);
+    SetRadioIndex(IDC_SETUP_METRIC, m_nSystem);
 
     // Attempts.
     if (h.m_nQualifyAttempts > 0 || h.m_nFinalAttempts < 1) {
@@ -127,8 +127,7 @@ bool CSetupHorizontalDlg::OnInitDialog() {
             EnableDlgItem(id, false);
         GotoDlgCtrl(IDC_SETUP_ATTEMPTS);
     }
-    CheckRadioButton(IDC_SETUP_QUALIFY_FINAL, IDC_SETUP_SIMPLE,
-                     m_nAttemptMode == 0 ? IDC_SETUP_QUALIFY_FINAL : IDC_SETUP_SIMPLE);
+    SetRadioIndex(IDC_SETUP_QUALIFY_FINAL, m_nAttemptMode);
 
     // Qualifying mark.
     if (fl.m_bQualifyingMark) {
@@ -182,7 +181,7 @@ bool CSetupHorizontalDlg::OnInitDialog() {
     // Without the laser (or when the laser gives the distance itself) the
     // laser's section is off.
     const int measureType = StoreInt(u"\\Ranjor\\MeasureType", 0);
-    m_bLaserUsable = theRanjorLibrary.IsLoaded() && theRanjorPlugin && StoreInt(u"\\Ranjor\\DisablePlugin", 0) == 0 &&
+    m_bLaserUsable = theRanjorLibrary.IsLoaded() && theRanjorPlugin && !StoreFlag(u"\\Ranjor\\DisablePlugin", false) &&
                      measureType == 0;
     if (!m_bLaserUsable)
         for (int id : {int(IDC_SETUP_LASER_GROUP), int(IDC_SETUP_RADIUS_LABEL), int(IDC_SETUP_THROWS),
@@ -210,7 +209,7 @@ bool CSetupHorizontalDlg::OnInitDialog() {
 
     const int rulebook = StoreInt(u"\\General\\Rulebook", RulebookNCAA);
     ShowDlgItem(IDC_SETUP_REORDER_NOTE, (rulebook == RulebookUSATF || rulebook == RulebookWorldAthletics) &&
-                                            StoreInt(u"\\General\\ReorderAfter5", 0) != 0);
+                                            StoreFlag(u"\\General\\ReorderAfter5", false));
     return false;
 }
 
@@ -306,8 +305,7 @@ void CSetupHorizontalDlg::ChangeSystem(int system) {
                 u"The event has started.  If the measurement system is changed, all marks and bar heights will be "
                 u"lost.  Do you wish to continue?",
                 MB_YESNO) != IDYES) {
-        CheckRadioButton(IDC_SETUP_METRIC, IDC_SETUP_ENGLISH,
-                         fl.m_nMeasureSystem == MeasureEnglish ? IDC_SETUP_ENGLISH : IDC_SETUP_METRIC);
+        SetRadioIndex(IDC_SETUP_METRIC, fl.m_nMeasureSystem == MeasureEnglish ? 1 : 0);
         return;
     }
     m_nSystem = system;
@@ -452,10 +450,13 @@ bool CSetupHorizontalDlg::ValidateAndStore() {
         for (const CTSFlight& f : rd.m_flights)
             if (f.m_nNumber != fl.m_nNumber && !f.IsCombinedFinal()) ++others;
         // Asked before anything is stored: Cancel leaves the flight as it was.
-        if (others == 0 && AppMessageBox(Text(u"\\Strings\\Info\\CreateFinalFromFlight",
-                                              u"Do you want to create a final from this flight?"),
-                                         MB_OKCANCEL | MB_ICONQUESTION, u"\\Strings\\Info\\CreateFinalFromFlight") != IDOK)
-            return false;
+        if (others == 0) {
+            const int answer = AppMessageBox(
+                Text(u"\\Strings\\Info\\CreateFinalFromFlight", u"Do you want to create a final from this flight?"),
+                MB_OKCANCEL | MB_ICONQUESTION, u"\\Strings\\Info\\CreateFinalFromFlight");
+            // The program's box answers its second button as No.
+            if (answer == IDCANCEL || answer == IDNO) return false;
+        }
     }
     fl.m_horizontal.ResetAttempts();
     fl.m_bQualifyingMark = 0;
@@ -485,7 +486,7 @@ bool CSetupHorizontalDlg::ValidateAndStore() {
 void CSetupHorizontalDlg::OnOK() {
     CTSFlight& fl = Flight();
     if (Allows(SetupSystem)) {
-        m_nSystem = IsDlgButtonChecked(IDC_SETUP_ENGLISH) ? MeasureEnglish : MeasureMetric;
+        m_nSystem = GetRadioIndex(IDC_SETUP_METRIC) == 1 ? MeasureEnglish : MeasureMetric;
         fl.m_nMeasureSystem = static_cast<int16_t>(m_nSystem);
     }
     m_pDoc->m_nDisplaySystem = fl.m_nMeasureSystem;
