@@ -45,7 +45,7 @@ const bool registered = [] {
                  {KCtlKind::ListBox, IDC_SETUP_THROWS, nullptr, 500, 33, 150, 66, KS_BORDER | KS_TABSTOP},
                  {KCtlKind::Button, IDC_SETUP_RADIUS, u"", 656, 33, 68, 14, KS_TABSTOP},
                  {KCtlKind::Button, IDC_SETUP_SET_CONTROLS, u"Set Controls...", 500, 107, 110, 14, KS_TABSTOP},
-                 {KCtlKind::Button, IDC_SETUP_LASER_HELP, u"?", 616, 107, 20, 14, KS_TABSTOP},
+                 {KCtlKind::Button, IDC_SETUP_LASER_HELP, u"?", 616, 107, 30, 14, KS_TABSTOP},
                  {KCtlKind::Button, IDC_SETUP_TEST_MEASURE, u"Test Measure", 500, 127, 110, 14, KS_TABSTOP},
                  {KCtlKind::Edit, IDC_SETUP_TEST_RESULT, u"", 500, 147, 224, 13, KS_BORDER | KS_READONLY},
 

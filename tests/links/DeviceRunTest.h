@@ -7,6 +7,7 @@
 #include <dlfcn.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,29 +19,32 @@
 #include "tests/links/plugins/StandIn.h"
 #include "tests/support/Meet.h"
 
-class DeviceRunTest : public TransferTest {
-protected:
-    void SetUp() override {
-        TransferTest::SetUp();
-        CJumpBoardInfo::Init();
+// The stand-in laser and wind gauge, copied into a program folder of their
+// own and loaded as the program loads its plug-ins; handed back when it ends.
+class StandInDevices {
+public:
+    StandInDevices() {
         char pattern[] = "/tmp/tarsion-devices-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
+        if (!mkdtemp(pattern)) {
+            ADD_FAILURE() << "no folder for the stand-in plug-ins";
+            return;
+        }
         folder = pattern;
         laser = Install("standin_ranjor", RanjorLibraryFile);
         wind = Install("standin_wind", WindLibraryFile);
-        ASSERT_TRUE(LoadRanjorPlugin(folder, theRegistry));
-        ASSERT_TRUE(LoadWindPlugin(folder, theRegistry));
-        laser->calls.clear();
-        wind->calls.clear();
+        EXPECT_TRUE(LoadRanjorPlugin(folder, theRegistry));
+        EXPECT_TRUE(LoadWindPlugin(folder, theRegistry));
+        if (laser) laser->calls.clear();
+        if (wind) wind->calls.clear();
     }
-    void TearDown() override {
+    ~StandInDevices() {
         ReleasePlugins();
         for (void* h : held) dlclose(h);
-        CJumpBoardInfo::Exit();
         std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
-        TransferTest::TearDown();
+        if (!folder.empty()) std::filesystem::remove_all(folder, ec);
     }
+    StandInDevices(const StandInDevices&) = delete;
+    StandInDevices& operator=(const StandInDevices&) = delete;
 
     StandInScript* Install(const char* standIn, const char* file) {
         const std::filesystem::path target = folder / file;
@@ -52,6 +56,29 @@ protected:
         held.push_back(h);
         auto get = reinterpret_cast<StandInGetScriptFunc>(dlsym(h, "StandInGetScript"));
         return get ? get() : nullptr;
+    }
+
+    std::filesystem::path folder;
+    StandInScript* laser = nullptr;
+    StandInScript* wind = nullptr;
+    std::vector<void*> held;
+};
+
+class DeviceRunTest : public TransferTest {
+protected:
+    void SetUp() override {
+        TransferTest::SetUp();
+        CJumpBoardInfo::Init();
+        devices = std::make_unique<StandInDevices>();
+        laser = devices->laser;
+        wind = devices->wind;
+        ASSERT_NE(laser, nullptr);
+        ASSERT_NE(wind, nullptr);
+    }
+    void TearDown() override {
+        devices.reset();
+        CJumpBoardInfo::Exit();
+        TransferTest::TearDown();
     }
 
     // The calls of a script whose name starts with one of the given.
@@ -96,10 +123,9 @@ protected:
     CAthlete& Athlete(int index = 0) { return doc.m_events[0].m_rounds[0].m_flights[0].m_athletes[index]; }
     CTSFlight& Flight() { return doc.m_events[0].m_rounds[0].m_flights[0]; }
 
-    std::filesystem::path folder;
+    std::unique_ptr<StandInDevices> devices;
     StandInScript* laser = nullptr;
     StandInScript* wind = nullptr;
-    std::vector<void*> held;
 };
 
 // Arc-seconds of whole degrees.
