@@ -511,4 +511,14 @@ const bool provided = KOpeners::Provide(KWindow::HorizontalSetup, [](KOpenReques
     return dlg.DoModal();
 });
 
+// The laser's control points of a flight.
+const bool controlsProvided = KOpeners::Provide(KWindow::LaserControlsSetup, [](KOpenRequest& r) {
+    CSetupRanjorControlsDlg dlg(r.parent);
+    dlg.m_pDoc = r.doc;
+    dlg.m_nEvent = r.flight.event;
+    dlg.m_nRound = r.flight.round;
+    dlg.m_nFlight = r.flight.flight;
+    return dlg.DoModal();
+});
+
 }  // namespace
