@@ -135,8 +135,9 @@ bool CAthlete::HasAttemptCode(int markIndex, int code, int n) const {
     return false;
 }
 
-bool CAthlete::GetBestHeightIndex(int* index) const {
-    for (int i = m_marks.GetSize() - 1; i >= 0; --i) {
+bool CAthlete::GetBestHeightIndex(int* index, int records) const {
+    const int within = records < m_marks.GetSize() ? records : m_marks.GetSize();
+    for (int i = within - 1; i >= 0; --i) {
         const CMark& m = m_marks[i];
         if (m.m_nAttempts[0] == AttemptMake || m.m_nAttempts[1] == AttemptMake || m.m_nAttempts[2] == AttemptMake) {
             if (index) *index = i;
@@ -147,10 +148,10 @@ bool CAthlete::GetBestHeightIndex(int* index) const {
     return false;
 }
 
-void CAthlete::GetCountBackValues(int* attempts, int* misses) const {
+void CAthlete::GetCountBackValues(int* attempts, int* misses, int records) const {
     int a = 0, m = 0;
     int best = 0;
-    if (GetBestHeightIndex(&best)) {
+    if (GetBestHeightIndex(&best, records)) {
         for (int code : m_marks[best].m_nAttempts) {
             if (code == AttemptMake || code == AttemptMiss) ++a;
             if (code == AttemptMiss) ++m;

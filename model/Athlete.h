@@ -3,6 +3,8 @@
 // (vertical events).
 #pragma once
 
+#include <climits>
+
 #include "foundation/Arrays.h"
 #include "foundation/StringEx.h"
 #include "model/Constants.h"
@@ -37,8 +39,10 @@ public:
 
     int GetAttemptsAt(int markIndex) const;
     bool HasAttemptCode(int markIndex, int code, int n) const;
-    bool GetBestHeightIndex(int* index) const;
-    void GetCountBackValues(int* attempts, int* misses) const;
+    // Both look only at the first `records` records (the ones a flight has
+    // bar heights for): a record past them clears no height.
+    bool GetBestHeightIndex(int* index, int records = INT_MAX) const;
+    void GetCountBackValues(int* attempts, int* misses, int records = INT_MAX) const;
     bool HasThreeMissesInRow() const;
     void GetBestMarks(int n, CSortedArray<double>& out) const;
 

@@ -1,6 +1,7 @@
 // Who is up, on deck and in the hole in horizontal, vertical and jump-off
 // flights, and the number of the current attempt or bar height.
 #include <algorithm>
+#include <climits>
 #include <vector>
 
 #include "model/Ranking.h"
@@ -91,14 +92,15 @@ int CTarsionDoc::ComputeUpHorizontal(int forced, int n, int event, int round, in
         const int walk = CheckOrderList(event, round, flight, n);
         const CHorizontalEvent& h = fl.m_horizontal;
         const int qualify = h.m_nQualifyAttempts;
-        int first = 0, last = 0, entries = walk;
+        int first = 0, entries = walk;
+        int64_t last = 0;
         if (qualify == 0) {
-            last = h.m_nFinalAttempts - 1;
+            last = static_cast<int64_t>(h.m_nFinalAttempts) - 1;
         } else if (!h.m_bFinalPhase) {
-            last = qualify - 1;
+            last = static_cast<int64_t>(qualify) - 1;
         } else {
             first = qualify;
-            last = qualify + h.m_nFinalAttempts - 1;
+            last = h.AllAttempts() - 1;
             // Only the finalists, who stand first in the order list.
             entries = std::min(walk, static_cast<int>(std::min<uint32_t>(h.m_nAthletesToFinal, 0x7FFFFFFF)));
         }
@@ -117,7 +119,7 @@ int CTarsionDoc::ComputeUpHorizontal(int forced, int n, int event, int round, in
             return false;
         };
         auto allFilled = [&] { return filled[0] && filled[1] && filled[2]; };
-        for (int level = first; level <= last && !allFilled(); ++level) {
+        for (int64_t level = first; level <= last && !allFilled(); ++level) {
             for (int p = 0; p < entries && !allFilled(); ++p) {
                 const int a = EntryAthlete(m_orderList.GetAt(p));
                 if (a < 0) continue;
@@ -281,8 +283,10 @@ void CTarsionDoc::UpdateCurrentAttempt(int event, int round, int flight, int n) 
         current = 1;
     } else if (up < 0) {
         if (IsHorizontal(type)) {
-            current = fl.IsCombinedFinal() ? h.m_nFinalAttempts
-                                          : h.m_nQualifyAttempts + (h.m_bFinalPhase ? h.m_nFinalAttempts : 0);
+            current = fl.IsCombinedFinal()
+                          ? h.m_nFinalAttempts
+                          : static_cast<int>(std::min<int64_t>(
+                                h.m_bFinalPhase ? h.AllAttempts() : h.m_nQualifyAttempts, INT_MAX));
         } else {
             int most = 0;
             const int walk = std::max(0, std::min(n, m_orderList.GetSize()));

@@ -83,9 +83,6 @@ constexpr int32_t TagEventRecord = 0x20009;
 constexpr int32_t TagLaserShot = 0x2000B;
 constexpr int32_t TagControlBoard = 0x2000C;
 
-// A count in the data file that the model cannot hold.
-constexpr int KErrorDataLimit = 3010;
-
 // ---------------------------------------------------------------- athlete references
 
 // An athlete of the document: event index in bits 20-31, round index in

@@ -2,6 +2,7 @@
 // in a fixed order, little-endian, and reads them back in the same order.
 // Counts read from the file are checked against the bytes left and the
 // model's limits before anything is made from them.
+#include <algorithm>
 #include <bit>
 #include <ctime>
 #include <system_error>
@@ -33,18 +34,53 @@ constexpr uint64_t EventRecordMin = 4 + 4 + StringRecordMin + 4 + 4;
 constexpr uint64_t EventTextsRecordMin = 4 + 2 * StringRecordMin;
 constexpr uint64_t BoardRecordMin = 4 + StringRecordMin + 8;
 
-// A count from the file: negative, above the limit or more than the rest
-// of the file can hold is damage.
-int32_t ReadCount(CFileEx& file, int64_t limit, uint64_t recordSize) {
+// A count from the file: negative or more than the rest of the file can
+// hold is damage.
+int32_t ReadCount(CFileEx& file, uint64_t recordSize) {
     int32_t n = 0;
     file.ReadInt32(&n);
     if (n < 0) throw KX(KErrorShortRead);
-    if (n > limit) throw KX(KErrorDataLimit);
     if (!file.HasBytesLeft(static_cast<uint64_t>(n) * recordSize)) throw KX(KErrorShortRead);
     return n;
 }
 
-constexpr int64_t NoLimit = INT32_MAX;
+// What a load had to leave out (records beyond what the model holds) or put
+// right (values no program writes), noted while the records are read and
+// told to the user once when the whole file has been read.
+struct LoadNotes {
+    bool leftOut = false;
+    bool repaired = false;
+};
+thread_local LoadNotes* tLoadNotes = nullptr;
+
+void NoteLeftOut() {
+    if (tLoadNotes) tLoadNotes->leftOut = true;
+}
+
+void NoteRepaired() {
+    if (tLoadNotes) tLoadNotes->repaired = true;
+}
+
+// Installs the notes of one load for as long as it lives.
+class LoadNotesScope {
+public:
+    explicit LoadNotesScope(LoadNotes& notes) : m_previous(tLoadNotes) { tLoadNotes = &notes; }
+    ~LoadNotesScope() { tLoadNotes = m_previous; }
+    LoadNotesScope(const LoadNotesScope&) = delete;
+    LoadNotesScope& operator=(const LoadNotesScope&) = delete;
+
+private:
+    LoadNotes* m_previous;
+};
+
+// Of a stored count, the part the model can hold beside the `have` records
+// it already holds; the rest is read and left out.
+int32_t KeptPart(int32_t stored, int have, int limit) {
+    const int room = have < limit ? limit - have : 0;
+    if (stored <= room) return stored;
+    NoteLeftOut();
+    return room;
+}
 
 // A run of fixed-size fields taken apart where they lie in the file's read
 // buffer: the marks make up most of a file, and one look at the buffer per
@@ -211,6 +247,15 @@ void CMark::Load(CFileEx& file) {
     TakeShot(block, m_control);
     TakeShot(block, m_control2);
     TakeShot(block, m_target);
+    // A mark or wind no measurement gives is none.
+    if (!IsUsableMarkValue(m_dMark)) {
+        m_dMark = MarkEmpty;
+        NoteRepaired();
+    }
+    if (!IsUsableWindValue(m_dWind)) {
+        m_dWind = WindNone;
+        NoteRepaired();
+    }
 }
 
 // ---------------------------------------------------------------- athlete
@@ -308,8 +353,16 @@ void CHorizontalEvent::Load(CFileEx& file) {
     file.ReadUInt8(&m_bFinalPhase);
     m_nFinalAttempts = ReadInt(file);
     file.ReadDouble(&m_dCircleRadius);
+    // Attempt counts the set-up cannot give are held to its range.
+    const int qualify = std::clamp(m_nQualifyAttempts, 0, MaxAttempts);
+    const int final = std::clamp(m_nFinalAttempts, 0, MaxAttempts - qualify);
+    if (qualify != m_nQualifyAttempts || final != m_nFinalAttempts) {
+        m_nQualifyAttempts = qualify;
+        m_nFinalAttempts = final;
+        NoteRepaired();
+    }
     if (tag == TagHorizontalLegacyTexts) {
-        const int32_t n = ReadCount(file, NoLimit, StringRecordMin);
+        const int32_t n = ReadCount(file, StringRecordMin);
         m_legacyTexts.RemoveAll();
         for (int32_t i = 0; i < n; ++i) {
             m_legacyTexts.SetSize(i + 1);
@@ -318,7 +371,7 @@ void CHorizontalEvent::Load(CFileEx& file) {
     } else if (tag > TagHorizontalNoControls) {
         m_near.Load(file);
         m_far.Load(file);
-        const int32_t n = ReadCount(file, NoLimit, BoardRecordMin);
+        const int32_t n = ReadCount(file, BoardRecordMin);
         m_boards.RemoveAll();
         m_boards.SetSize(n);
         for (CControlBoard& board : m_boards) board.Load(file);
@@ -359,16 +412,26 @@ void CVerticalEvent::Load(CFileEx& file, int16_t temporaryUp, int athleteCount) 
     file.ReadDouble(&m_dStartHeight);
     file.ReadDouble(&m_dEndHeight);
     file.ReadDouble(&m_dInterval);
-    const int32_t heights = ReadCount(file, NoLimit, 8);
+    const int32_t heights = ReadCount(file, 8);
     for (int32_t i = 0; i < heights; ++i) {
         double h = 0.0;
         file.ReadDouble(&h);
         m_heights.Add(h);
     }
-    // The ring entries follow whatever the group size; a group of more
-    // athletes than a flight holds is damage.
+    // Heights no bar is set at are none (a height keeps its place, so the
+    // athletes' records stay with theirs).
+    for (double* value : {&m_dStartHeight, &m_dEndHeight, &m_dInterval})
+        if (!IsUsableMarkValue(*value)) {
+            *value = 0.0;
+            NoteRepaired();
+        }
+    for (double& h : m_heights)
+        if (!IsUsableMarkValue(h)) {
+            h = 0.0;
+            NoteRepaired();
+        }
+    // The ring entries follow whatever the group size.
     if (ringCount < 0) throw KX(KErrorShortRead);
-    if (ringCount > MaxAthletes) throw KX(KErrorDataLimit);
     if (!file.HasBytesLeft(static_cast<uint64_t>(ringCount) * 2)) throw KX(KErrorShortRead);
     CArrayEx<short> entries;
     entries.SetSize(ringCount);
@@ -381,8 +444,9 @@ void CVerticalEvent::Load(CFileEx& file, int16_t temporaryUp, int athleteCount) 
     if (groupSize != AliveGroupsOff && (groupSize < 0 || groupSize > MaxAthletes)) groupSize = AliveGroupsOff;
     m_nGroupSize = groupSize;
     if (groupSize == AliveGroupsOff) return;
-    // A ring that does not fit its group or names athletes the flight does
-    // not have is dropped: the flight starts without a group.
+    // A ring that does not fit its group (no group holds more athletes than
+    // a flight) or names athletes the flight does not have is dropped: the
+    // flight starts without a group.
     bool usable = ringCount <= groupSize;
     for (int32_t i = 0; usable && i < ringCount; ++i)
         if (entries[i] < 0 || entries[i] >= athleteCount) usable = false;
@@ -422,12 +486,16 @@ void CTSFlight::Load(CFileEx& file) {
     const int32_t tag = ReadInt(file);
     m_nNumber = ReadInt(file);
     file.ReadInt16(&m_nMeasureSystem);
-    const int32_t athletes = ReadCount(file, MaxAthletes, AthleteRecordMin);
+    const int32_t athletes = ReadCount(file, AthleteRecordMin);
     m_athletes.RemoveAll();
-    m_athletes.SetSize(athletes);
+    m_athletes.SetSize(KeptPart(athletes, 0, MaxAthletes));
     for (CAthlete& athlete : m_athletes) {
         athlete.m_pOwner = this;
         athlete.Load(file);
+    }
+    for (int32_t i = m_athletes.GetSize(); i < athletes; ++i) {
+        CAthlete leftOut;
+        leftOut.Load(file);
     }
     m_horizontal.Load(file);
     m_vertical.Load(file, -1, m_athletes.GetSize());
@@ -436,10 +504,16 @@ void CTSFlight::Load(CFileEx& file) {
         // A slot names an athlete of this flight or holds one of the codes.
         if (slot >= m_athletes.GetSize() || slot < UpPastHeight) slot = UpNone;
     }
-    const int32_t order = ReadCount(file, NoLimit, 4);
+    const int32_t order = ReadCount(file, 4);
     m_orderList.RemoveAll();
     m_orderList.SetSize(order);
     for (int32_t i = 0; i < order; ++i) m_orderList[i] = ReadInt(file);
+    // A combined final holds a record for every finalist of its list; the
+    // finalists the file has no record for are no longer in it.
+    if (IsCombinedFinal() && m_orderList.GetSize() > m_athletes.GetSize()) {
+        m_orderList.SetSize(m_athletes.GetSize());
+        NoteRepaired();
+    }
     file.ReadUInt8(&m_bQualifyingMark);
     m_qualifyingMark.Load(file);
     m_nQualifiersWanted = ReadInt(file);
@@ -465,7 +539,7 @@ void CTSRound::Load(CFileEx& file, bool merge) {
     m_nNumber = ReadInt(file);
     file.ReadUInt32(&m_nType);
     m_strName.Load(file);
-    int32_t flights = ReadCount(file, MaxFlights, FlightRecordMin);
+    int32_t flights = ReadCount(file, FlightRecordMin);
     // Merging fills the round's first flight with the first stored one.
     if (merge && !m_flights.IsEmpty() && flights > 0) {
         m_flights[0].Load(file);
@@ -474,11 +548,29 @@ void CTSRound::Load(CFileEx& file, bool merge) {
     // Further flights are read in their stored order; the loader sorts the
     // rounds' flights once the whole file is read.
     m_flights.m_pCompare = CompareFlightNumbers;
-    // Each is made in place; its owner is set with the others' below.
+    // Each is made in place; its owner is set with the others' below. The
+    // flights beyond what a round holds are read and left out.
+    const int32_t kept = KeptPart(flights, m_flights.GetSize(), MaxFlights);
     for (int32_t i = 0; i < flights; ++i) {
-        if (m_flights.GetSize() >= MaxFlights) throw KX(KErrorDataLimit);
-        m_flights.SetSize(m_flights.GetSize() + 1);
-        m_flights[m_flights.GetUpperBound()].Load(file);
+        if (i < kept) {
+            m_flights.SetSize(m_flights.GetSize() + 1);
+            m_flights[m_flights.GetUpperBound()].Load(file);
+        } else {
+            CTSFlight leftOut;
+            leftOut.Load(file);
+        }
+    }
+    // In a vertical round an athlete has one record per bar height of the
+    // flight: records past the heights name no height and are cut.
+    if (IsVerticalEvent(m_nType)) {
+        for (CTSFlight& flight : m_flights) {
+            const int heights = flight.m_vertical.m_heights.GetSize();
+            for (CAthlete& athlete : flight.m_athletes)
+                if (athlete.m_marks.GetSize() > heights) {
+                    athlete.m_marks.SetSize(heights);
+                    NoteRepaired();
+                }
+        }
     }
     Relink();
 }
@@ -497,21 +589,27 @@ void CTSEvent::Load(CFileEx& file, bool merge) {
     ReadInt(file);  // tag
     m_nNumber = ReadInt(file);
     m_strName.Load(file);
-    int32_t rounds = ReadCount(file, MaxRounds, RoundRecordMin);
+    int32_t rounds = ReadCount(file, RoundRecordMin);
     if (merge && !m_rounds.IsEmpty() && rounds > 0) {
         m_rounds[0].Load(file, true);
         --rounds;
     }
     // Further rounds are read in their stored order (each brings its own
-    // flights); the loader sorts them once the whole file is read.
+    // flights); the loader sorts them once the whole file is read. The
+    // rounds beyond what an event holds are read and left out.
     m_rounds.m_pCompare = CompareRoundNumbers;
+    const int32_t kept = KeptPart(rounds, m_rounds.GetSize(), MaxRounds);
     for (int32_t i = 0; i < rounds; ++i) {
-        if (m_rounds.GetSize() >= MaxRounds) throw KX(KErrorDataLimit);
-        m_rounds.SetSize(m_rounds.GetSize() + 1);
-        m_rounds[m_rounds.GetUpperBound()].Load(file, false);
+        if (i < kept) {
+            m_rounds.SetSize(m_rounds.GetSize() + 1);
+            m_rounds[m_rounds.GetUpperBound()].Load(file, false);
+        } else {
+            CTSRound leftOut;
+            leftOut.Load(file, false);
+        }
     }
     Relink();
-    const int32_t records = ReadCount(file, NoLimit, EventTextsRecordMin);
+    const int32_t records = ReadCount(file, EventTextsRecordMin);
     for (int32_t i = 0; i < records; ++i) {
         m_records.SetSize(m_records.GetSize() + 1);
         m_records[m_records.GetUpperBound()].Load(file);
@@ -531,10 +629,12 @@ void CTarsionDoc::WriteEvents(CFileEx& file) const {
 
 void CTarsionDoc::ReadEvents(CFileEx& file) {
     ReadInt(file);  // tag
-    const int32_t count = ReadCount(file, MaxEvents - m_events.GetSize(), EventRecordMin);
+    const int32_t stored = ReadCount(file, EventRecordMin);
     // The events are made in place, all at once (the count is checked
-    // against the bytes left): none moves while the others are read.
+    // against the bytes left): none moves while the others are read. Those
+    // beyond what a meet holds are read and left out.
     const int first = m_events.GetSize();
+    const int32_t count = KeptPart(stored, first, MaxEvents);
     m_events.SetSize(first + count);
     for (int32_t i = 0; i < count; ++i) {
         try {
@@ -544,6 +644,10 @@ void CTarsionDoc::ReadEvents(CFileEx& file) {
             m_events.RemoveAt(first + i, count - i);
             throw;
         }
+    }
+    for (int32_t i = count; i < stored; ++i) {
+        CTSEvent leftOut;
+        leftOut.Load(file, false);
     }
 }
 
@@ -671,7 +775,9 @@ bool CTarsionDoc::LoadDataFile() {
     file.SetPath(path);
     if (!file.Open(CFileEx::modeRead)) return true;
     bool damaged = false;
+    LoadNotes notes;
     try {
+        LoadNotesScope scope(notes);
         ReadEvents(file);
     } catch (const KX&) {
         damaged = true;
@@ -683,8 +789,13 @@ bool CTarsionDoc::LoadDataFile() {
             if (round.m_flights.GetSize() >= 2) SortStored(round.m_flights, CompareFlightNumbers);
         event.Relink();
     }
-    if (!damaged) return true;
+    if (!damaged && !notes.repaired && !notes.leftOut) return true;
+    // The file as it was is kept before the first save replaces it; the
+    // user hears of it once, of damage before anything left out.
     m_damagedFile = path;
-    ShowStoreMessage(u"\\Strings\\Alerts\\ErrorLoadingDat", MB_OK | MB_ICONWARNING);
+    if (damaged || notes.repaired)
+        ShowStoreMessage(u"\\Strings\\Alerts\\ErrorLoadingDat", MB_OK | MB_ICONWARNING);
+    else
+        ShowStoreMessage(u"\\Strings\\Alerts\\TooMuchData", MB_OK | MB_ICONWARNING);
     return false;
 }

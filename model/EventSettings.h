@@ -48,6 +48,10 @@ public:
 
 constexpr int DefaultBoardCount = 6;
 
+// The most attempts the set-up gives a flight, qualifying and final
+// attempts together.
+constexpr int MaxAttempts = 6;
+
 class CHorizontalEvent {
 public:
     CHorizontalEvent();  // six boards "Board 1" ... "Board 6", radius -1
@@ -60,6 +64,8 @@ public:
     void ResetControls();
     // Every kept field (the legacy texts are never kept).
     bool SameSettings(const CHorizontalEvent& other) const;
+    // Qualifying and final attempts together, added without overflow.
+    int64_t AllAttempts() const { return static_cast<int64_t>(m_nQualifyAttempts) + m_nFinalAttempts; }
 
     void Save(CFileEx& file) const;
     void Load(CFileEx& file);

@@ -24,6 +24,10 @@ double CutTo(double value, double scale, double tolerance) {
 
 }  // namespace
 
+bool IsUsableMarkValue(double value) { return std::isfinite(value) && std::fabs(value) <= MarkValueLimit; }
+
+bool IsUsableWindValue(double value) { return std::isfinite(value) && std::fabs(value) <= WindValueLimit; }
+
 void CMark::Reset() {
     m_nAttempts[0] = m_nAttempts[1] = m_nAttempts[2] = AttemptNone;
     m_dMark = MarkEmpty;
@@ -144,10 +148,12 @@ void CMark::WindSecondValueToText(CString& out) const {
 
 // ---------------------------------------------------------------- parsing
 
+// A text that gives no number, or a number beyond any field, leaves the
+// mark as it was (an English text without a number gives 0).
 void CMark::ParseText(std::u16string_view text, int system) {
     if (system != MeasureEnglish) {
         double v = 0.0;
-        if (ReadDouble(text, &v)) m_dMark = v;
+        if (ReadDouble(text, &v) && IsUsableMarkValue(v)) m_dMark = v;
         return;
     }
     size_t sep = text.find(u'-');
@@ -167,7 +173,8 @@ void CMark::ParseText(std::u16string_view text, int system) {
     double frac = inches - whole;
     const int64_t hundredths = WholePart(frac * 100.0);
     if (hundredths != 25 && hundredths != 50 && hundredths != 75) frac = 0.0;
-    m_dMark = feet * 12.0 + whole + frac;
+    const double value = feet * 12.0 + whole + frac;
+    if (IsUsableMarkValue(value)) m_dMark = value;
 }
 
 void CMark::ParseWindText(std::u16string_view text) {
@@ -179,6 +186,7 @@ void CMark::ParseWindText(std::u16string_view text) {
     const size_t minus = text.find(u'-');
     double v = 0.0;
     if (!ReadDouble(minus == CString::npos ? text : text.substr(minus + 1), &v)) return;
+    if (!IsUsableWindValue(v)) return;  // no reading
     m_dWind = minus == CString::npos ? v : -v;
 }
 

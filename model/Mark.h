@@ -70,6 +70,15 @@ public:
     CRanjorComponent m_target;
 };
 
+// No field is that long, in metres or in inches: a mark or a bar height
+// beyond it, or one that is no finite number, is no measurement.
+constexpr double MarkValueLimit = 10000.0;
+// No reading of a wind gauge comes near it (metres per second).
+constexpr double WindValueLimit = 100.0;
+// A finite value within the limit (either sign: the codes are negative).
+bool IsUsableMarkValue(double value);
+bool IsUsableWindValue(double value);
+
 // ---------------------------------------------------------------- conversion charts
 
 enum ConversionChart : int { ChartVertical = 0, ChartJumps = 1, ChartOtherThrows = 2 };

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <string_view>
 #include <unordered_map>
@@ -150,6 +151,12 @@ struct HeightText {
 
 bool HasMarks(const CAthlete& a) { return a.m_marks.GetSize() > 0; }
 
+// The index of the best height an athlete cleared in a flight: a record
+// past the flight's bar heights names no height, so it clears none.
+bool ClearedHeightIndex(const CAthlete& athlete, const CTSFlight& flight, int* index) {
+    return athlete.GetBestHeightIndex(index, flight.m_vertical.m_heights.GetSize());
+}
+
 // The best of the first n marks of an athlete (0.0 when there are none).
 double BestOfFirst(const CAthlete& athlete, int n) {
     BestMarks best(athlete, n);
@@ -180,7 +187,13 @@ int HeightIndexOf(const CAthlete& athlete) {
 
 int CurrentRulebook() { return StoreInt(u"\\General\\Rulebook", RulebookNCAA); }
 
-double CutToCentimetres(double value) { return static_cast<int>((value + 0.000005) * 100) * 0.01; }
+double CutToCentimetres(double value) {
+    const double hundredths = (value + 0.000005) * 100;
+    // A value no field holds (or no number) has no whole number of
+    // centimetres: it stays as it is.
+    if (!(std::fabs(hundredths) < static_cast<double>(INT_MAX))) return value;
+    return static_cast<int>(hundredths) * 0.01;
+}
 
 double TruncateToZero(double x) { return x > 0 ? std::floor(x) : std::ceil(x); }
 
@@ -318,7 +331,7 @@ public:
         m_pAthlete = &RefAthlete(doc, ref);
         m_bOut = m_pAthlete->m_nStatus == StatusNotCheckedIn;
         m_bNoMarks = !HasMarks(*m_pAthlete);
-        m_bCleared = m_pAthlete->GetBestHeightIndex(&m_nIndex);
+        m_bCleared = ClearedHeightIndex(*m_pAthlete, *m_pFlight, &m_nIndex);
     }
     std::string_view Text() {
         if (!m_bHaveText) {
@@ -329,7 +342,7 @@ public:
     }
     void CountBack(int* attempts, int* misses) {
         if (!m_bHaveCount) {
-            m_pAthlete->GetCountBackValues(&m_nAttempts, &m_nMisses);
+            m_pAthlete->GetCountBackValues(&m_nAttempts, &m_nMisses, m_pFlight->m_vertical.m_heights.GetSize());
             m_bHaveCount = true;
         }
         *attempts = m_nAttempts;
@@ -451,7 +464,8 @@ int KeepFinalCandidates(CSortedArray<int>& refs, int count, CTarsionDoc& doc, co
 
     const CHorizontalEvent& h = flight.m_horizontal;
     const int qualify = h.m_nQualifyAttempts;
-    const int allAttempts = (h.m_bFinalPhase || qualify == 0) ? qualify + h.m_nFinalAttempts : qualify;
+    const int allAttempts =
+        (h.m_bFinalPhase || qualify == 0) ? static_cast<int>(std::min<int64_t>(h.AllAttempts(), INT_MAX)) : qualify;
 
     int start = -1;
     bool placed = false;  // the first athlete with a valid best got its place
@@ -541,7 +555,7 @@ void CutFinal(CSortedArray<int>& refs, int count, bool checkFinal, CTarsionDoc& 
 
 // Whether an athlete may keep a place: checked in, with marks, with a valid
 // best over the counted marks (horizontal) or a cleared height (vertical).
-bool EarnsPlace(const CAthlete& athlete, bool horizontal, int counted) {
+bool EarnsPlace(const CAthlete& athlete, const CTSFlight& flight, bool horizontal, int counted) {
     if (athlete.m_nStatus == StatusNotCheckedIn || !HasMarks(athlete)) return false;
     if (horizontal) {
         // The best of the counted marks, as CompareMarkValues sorts them, is
@@ -552,7 +566,7 @@ bool EarnsPlace(const CAthlete& athlete, bool horizontal, int counted) {
         return false;
     }
     int index = 0;
-    return athlete.GetBestHeightIndex(&index);
+    return ClearedHeightIndex(athlete, flight, &index);
 }
 
 // With kept entries of the sort just made, neighbours are compared through
@@ -563,8 +577,9 @@ void AssignPlaces(CSortedArray<int>& refs, int count, int mode, bool horizontal,
     CTSFlight& flight = FlightAt(doc, event, round, flightIndex);
     const CHorizontalEvent& h = flight.m_horizontal;
     const int qualify = h.m_nQualifyAttempts;
-    const int counted =
-        (qualify == 0 || h.m_bFinalPhase || mode == RankEvent) ? qualify + h.m_nFinalAttempts : qualify;
+    const int counted = (qualify == 0 || h.m_bFinalPhase || mode == RankEvent)
+                            ? static_cast<int>(std::min<int64_t>(h.AllAttempts(), INT_MAX))
+                            : qualify;
     auto compare = horizontal ? CompareHorizontalStandings : CompareVerticalStandings;
 
     // Same persons of the given flight, found by ID (IsSamePerson decides).
@@ -588,7 +603,7 @@ void AssignPlaces(CSortedArray<int>& refs, int count, int mode, bool horizontal,
             ++shared;
         }
         CAthlete& athlete = RefAthlete(doc, ref);
-        const int stored = EarnsPlace(athlete, horizontal, counted) ? place : 0;
+        const int stored = EarnsPlace(athlete, RefFlight(doc, ref), horizontal, counted) ? place : 0;
         // Equal neighbours are a tie only when they share a real place.
         if (previous >= 0 && shared > 1 && stored > 0) doc.m_bTieFound = 1;
         previous = i;
@@ -665,7 +680,7 @@ bool MergeJumpOffs(CTarsionDoc& doc, int event, int round, int flightIndex) {
             const int s = jumpOff.m_orderList.GetAt(j);
             if (forFirst) {
                 int best = 0;
-                const bool cleared = source.m_athletes.GetAt(s).GetBestHeightIndex(&best);
+                const bool cleared = ClearedHeightIndex(source.m_athletes.GetAt(s), source, &best);
                 const double bestHeight = cleared ? source.m_vertical.m_heights.ElementAt(best) : 0.0;
                 double h = bestHeight;
                 const int jumped = std::min(jumper.m_marks.GetSize(), jumpOff.m_vertical.m_heights.GetSize());

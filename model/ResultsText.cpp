@@ -3,6 +3,7 @@
 // line per athlete with the marks. The text received carries one extra
 // leading field, the results header, which the flight keeps and puts back
 // in front when it is sent again.
+#include <algorithm>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -61,11 +62,12 @@ struct Tokens {
 constexpr const char16_t* RetiredToken = u"r";
 
 // A bar height as it is received: metres, or feet and inches split at the
-// first '-' (else the first apostrophe). False when it is no height.
+// first '-' (else the first apostrophe). False when it is no height (no
+// number, or one beyond any bar).
 bool ReadBarHeight(const CString& field, int system, double* out) {
     if (system == MeasureMetric) {
         CStringEx s(field);
-        return s.ToDouble(out);
+        return s.ToDouble(out) && IsUsableMarkValue(*out);
     }
     size_t split = field.find(u'-');
     if (split == CString::npos) split = field.find(u'\'');
@@ -77,7 +79,7 @@ bool ReadBarHeight(const CString& field, int system, double* out) {
     }
     if (!inchesText.ToDouble(&inches)) return false;
     *out = feet * 12.0 + inches;
-    return true;
+    return IsUsableMarkValue(*out);
 }
 
 bool StoreBool(std::u16string_view path, bool otherwise) {
@@ -279,6 +281,14 @@ bool CTarsionDoc::ParseResults(CString& text, KExchangeProgress* pDlg, int* pSta
     auto setStatus = [&](int status) {
         if (pStatus) *pStatus = status;
     };
+    // A text refused with a message: the exchange waits while it is shown,
+    // and then knows the results were not taken.
+    auto refuse = [&](const char16_t* key) {
+        setStatus(ReplyBusy);
+        ShowStoreMessage(key, MB_OK | MB_ICONWARNING);
+        setStatus(ReplyDeclined);
+        return false;
+    };
     auto progress = [&](size_t done) {
         if (pDlg && length > 0) {
             pDlg->SetProgress(static_cast<int>(static_cast<double>(done) / static_cast<double>(length) * 100.0));
@@ -312,8 +322,12 @@ bool CTarsionDoc::ParseResults(CString& text, KExchangeProgress* pDlg, int* pSta
         if (!g.ToLong(&flightNumber, 10)) flightNumber = 1;
     }
     if (pResultFlight) *pResultFlight = static_cast<int>(flightNumber);
-    // A combined final or a jump-off is made on this computer only.
-    if (IsReservedFlightNumber(flightNumber)) return false;
+    // A combined final or a jump-off is made on this computer only: its
+    // results are refused as those of a flight made here are.
+    if (IsReservedFlightNumber(flightNumber)) {
+        setStatus(ReplyCantOverwrite);
+        return false;
+    }
 
     // Where the flight goes. Nothing changes in the meet until every check
     // that can refuse the text has passed.
@@ -334,10 +348,8 @@ bool CTarsionDoc::ParseResults(CString& text, KExchangeProgress* pDlg, int* pSta
         return false;
     }
     if ((newEvent && m_events.GetSize() >= MaxEvents) || (newRound && m_events[e].m_rounds.GetSize() >= MaxRounds) ||
-        (!newEvent && !newRound && !replacing && m_events[e].m_rounds[r].m_flights.GetSize() >= MaxFlights)) {
-        ShowStoreMessage(u"\\Strings\\Alerts\\TooMuchData", MB_OK | MB_ICONWARNING);
-        return false;
-    }
+        (!newEvent && !newRound && !replacing && m_events[e].m_rounds[r].m_flights.GetSize() >= MaxFlights))
+        return refuse(u"\\Strings\\Alerts\\TooMuchData");
 
     // The round's type: that of the existing round, of the event's first
     // round for a new round, or from the header for a new event.
@@ -377,7 +389,7 @@ bool CTarsionDoc::ParseResults(CString& text, KExchangeProgress* pDlg, int* pSta
         if (EqualsNoCase(headerField(6), u"SH")) {
             for (size_t i = 7; i < header.size() && !EqualsNoCase(header[i], u"EH"); ++i) {
                 double height = 0.0;
-                if (!ReadBarHeight(header[i], system, &height)) return false;  // no height: the text is refused
+                if (!ReadBarHeight(header[i], system, &height)) return refuse(u"\\Strings\\Alerts\\BadBarHeight");
                 incoming.m_vertical.m_heights.Add(height);
             }
         }
@@ -398,10 +410,19 @@ bool CTarsionDoc::ParseResults(CString& text, KExchangeProgress* pDlg, int* pSta
 
     // Athlete lines.
     const Tokens tokens;
-    const int attemptsToFinish =
-        incoming.m_horizontal.m_nQualifyAttempts + incoming.m_horizontal.m_nFinalAttempts;
+    const int64_t attemptsToFinish = incoming.m_horizontal.AllAttempts();
+    // The records an athlete can have: one per bar height, or one per
+    // attempt of the flight (as many as the set-up gives when the flight
+    // has none set up); what a line holds beyond them is not taken.
+    const int64_t attempts = attemptsToFinish > 0 && attemptsToFinish < MaxAttempts ? attemptsToFinish : MaxAttempts;
+    const int recordsWanted =
+        vertical ? incoming.m_vertical.m_heights.GetSize() : static_cast<int>(attempts);
     std::vector<std::u16string_view> fields;  // views into the line
     bool tooMuchShown = false;
+    auto tooMuch = [&] {
+        if (!tooMuchShown) ShowStoreMessage(u"\\Strings\\Alerts\\TooMuchData", MB_OK | MB_ICONWARNING);
+        tooMuchShown = true;
+    };
     size_t pos = lf + 1;
     CString stripped;  // a line that held a CR inside it, without its CRs
     std::u16string_view line;
@@ -413,8 +434,7 @@ bool CTarsionDoc::ParseResults(CString& text, KExchangeProgress* pDlg, int* pSta
         for (std::u16string_view& field : fields) field = TrimmedView(field);
         const int a = incoming.AddAthlete();
         if (a < 0) {
-            if (!tooMuchShown) ShowStoreMessage(u"\\Strings\\Alerts\\TooMuchData", MB_OK | MB_ICONWARNING);
-            tooMuchShown = true;
+            tooMuch();
         } else {
             auto field = [&](size_t i) {
                 return i < fields.size() ? fields[i] : std::u16string_view();
@@ -433,17 +453,24 @@ bool CTarsionDoc::ParseResults(CString& text, KExchangeProgress* pDlg, int* pSta
                 athlete.m_nStatus = StatusCheckedIn;
                 bool retired = false;
                 // The records are made in place: room for as many as the
-                // fields can give (one per field, or per pair of fields), and
-                // what was not used is dropped at the end.
+                // fields can give (one per field, or per pair of fields) up
+                // to the records wanted, and what was not used is dropped at
+                // the end. A field with something in it past the records
+                // wanted is refused; empty ones there are nothing.
                 CArrayEx<CMark>& marks = athlete.m_marks;
                 const size_t markFields = fields.size() - 7;
-                marks.SetSize(static_cast<int>(vertical ? markFields : (markFields + 1) / 2));
+                const size_t room = vertical ? markFields : (markFields + 1) / 2;
+                marks.SetSize(static_cast<int>(std::min(room, static_cast<size_t>(recordsWanted))));
                 int made = 0;
                 if (vertical) {
                     // One record per field, so that record k stays with bar height k.
                     for (size_t i = 7; i < fields.size(); ++i) {
                         if (fields[i] == RetiredToken) {
                             retired = true;
+                            continue;
+                        }
+                        if (made >= recordsWanted) {
+                            if (!fields[i].empty()) tooMuch();
                             continue;
                         }
                         CMark& mark = marks[made++];
@@ -467,6 +494,11 @@ bool CTarsionDoc::ParseResults(CString& text, KExchangeProgress* pDlg, int* pSta
                         if (fields[i] == RetiredToken) {
                             retired = true;
                             ++i;
+                            continue;
+                        }
+                        if (made >= recordsWanted) {
+                            if (!fields[i].empty() || (i + 1 < fields.size() && !fields[i + 1].empty())) tooMuch();
+                            i += 2;
                             continue;
                         }
                         CMark& mark = marks[made++];
@@ -509,13 +541,13 @@ bool CTarsionDoc::ParseResults(CString& text, KExchangeProgress* pDlg, int* pSta
     // Into the meet.
     if (newEvent) {
         e = AddEvent(wanted.m_nEvent, wanted.m_nRound, wanted.m_nFlight);
-        if (e < 0) return false;
+        if (e < 0) return refuse(u"\\Strings\\Alerts\\TooMuchData");
         r = 0;
         f = 0;
         m_events[e].m_rounds[r].m_nType = type;
     } else if (newRound) {
         r = m_events[e].AddRound(wanted.m_nRound, wanted.m_nFlight);
-        if (r < 0) return false;
+        if (r < 0) return refuse(u"\\Strings\\Alerts\\TooMuchData");
         FixAthleteRefsAfterInsert(e, r, -1);
         f = 0;
         m_events[e].m_rounds[r].m_nType = type;
@@ -526,7 +558,7 @@ bool CTarsionDoc::ParseResults(CString& text, KExchangeProgress* pDlg, int* pSta
             if (firstIndex > f) --firstIndex;
         }
         f = rd.AddFlight(wanted.m_nFlight);
-        if (f < 0) return false;
+        if (f < 0) return refuse(u"\\Strings\\Alerts\\TooMuchData");
         if (firstIndex >= f) ++firstIndex;
         if (firstIndex >= 0) rd.m_flights[firstIndex].m_horizontal.m_bSharedSetup = 1;
         if (replacing) DropReferencesInto(e, r, f);

@@ -34,7 +34,9 @@ void CTSFlight::BuildAthleteRefs(CSortedArray<int>& refs, uint32_t eventType, in
                                  CTarsionDoc* doc, int event, int round, int flight, bool reorder) {
     if (n < 1) return;
     int count = 0;
-    for (int i = 0; i < n; ++i) {
+    // Only athletes the flight holds (a combined final's list may name more).
+    const int held = std::min(n, m_athletes.GetSize());
+    for (int i = 0; i < held; ++i) {
         const CAthlete& athlete = m_athletes.GetAt(i);
         if (kind == ViewAll || PassesFilter(athlete, kind)) refs.ElementAt(count++) = MakeRef(event, round, flight, i);
     }
@@ -178,7 +180,7 @@ void CTarsionDoc::UpdateQualification(int event, int round, int flight, int athl
         if (athlete.m_marks.GetSize() == fl.m_horizontal.m_nFinalAttempts) athlete.m_nStatus = StatusFinished;
     } else if (IsVertical(type)) {
         int best = 0;
-        if (athlete.GetBestHeightIndex(&best) &&
+        if (athlete.GetBestHeightIndex(&best, fl.m_vertical.m_heights.GetSize()) &&
             Reaches(fl.m_vertical.m_heights.ElementAt(best), wanted, fl.m_nMeasureSystem))
             athlete.m_nStatus = StatusQualified;
     }

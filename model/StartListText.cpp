@@ -59,6 +59,20 @@ bool IsReservedFlightNumber(long number) {
            (number & FlightJumpOffBase) != 0;
 }
 
+// The stored references are moved once for every round and flight a text
+// brings in front of others, when the text has been read (however the
+// reading ends), not once for each.
+class DeferredRefFixes {
+public:
+    explicit DeferredRefFixes(CTarsionDoc& doc) : m_doc(doc) { m_doc.DeferRefFixes(true); }
+    ~DeferredRefFixes() { m_doc.DeferRefFixes(false); }
+    DeferredRefFixes(const DeferredRefFixes&) = delete;
+    DeferredRefFixes& operator=(const DeferredRefFixes&) = delete;
+
+private:
+    CTarsionDoc& m_doc;
+};
+
 // Reads the text line by line: a line ends at a line feed, a last piece
 // without one is never read.
 class LineReader {
@@ -90,6 +104,7 @@ void CTarsionDoc::SplitTextFields(std::u16string_view line, std::vector<CString>
 }
 
 void CTarsionDoc::DropReferencesInto(int event, int round, int flight) {
+    ApplyDeferredRefFixes();
     auto drop = [&](CSortedArray<int>& list) {
         for (int i = 0; i < list.GetSize(); ++i) {
             const AthleteRef ref = list[i];
@@ -136,10 +151,16 @@ bool CTarsionDoc::ParseStartList(CString& text, uint8_t scheduleMode, KExchangeP
         }
         return true;
     };
+    // (Before a message, while others may look at the meet, its references
+    // are brought up to date.)
     auto tooMuch = [&] {
-        if (!tooMuchShown) ShowStoreMessage(u"\\Strings\\Alerts\\TooMuchData", MB_OK | MB_ICONWARNING);
+        if (!tooMuchShown) {
+            ApplyDeferredRefFixes();
+            ShowStoreMessage(u"\\Strings\\Alerts\\TooMuchData", MB_OK | MB_ICONWARNING);
+        }
         tooMuchShown = true;
     };
+    const DeferredRefFixes deferred(*this);
 
     LineReader reader(text);
     std::u16string_view line;
@@ -207,6 +228,7 @@ bool CTarsionDoc::ParseStartList(CString& text, uint8_t scheduleMode, KExchangeP
             FixAthleteRefsAfterInsert(e, r, f);
         } else {
             setStatus(ReplyBusy);
+            ApplyDeferredRefFixes();
             const CString question = StoreText(u"\\Strings\\Alerts\\EventExists") + u"\n\n" +
                                      StoreText(u"Strings\\Alerts\\ExistingMarksOver");
             if (AppMessageBox(question, MB_YESNO | MB_ICONWARNING, u"\\Strings\\Alerts\\EventExists") != IDYES) {

@@ -22,10 +22,12 @@ class CFileEx;
 enum ReplyStatus : int {
     ReplyOk = 0,
     ReplyNotFound = 5,        // a start list or results reply without a body
-    ReplyDeclined = 11,       // the user kept an existing flight
-    ReplyBusy = 12,           // a parser asks a question; the reply is not finished
+    ReplyDeclined = 11,       // not taken: the user kept an existing flight, or the
+                              // parser refused the text and told the user why
+    ReplyBusy = 12,           // a parser asks a question or shows a message; the reply is not finished
     ReplyNoResults = 13,      // the server has no results
-    ReplyCantOverwrite = 14,  // the results of a flight made on this computer are kept
+    ReplyCantOverwrite = 14,  // the results are for a flight made on this computer, or
+                              // for one only it makes (a combined final, a jump-off)
 };
 
 // The window that follows an exchange (the transfer window): a status line
@@ -84,6 +86,15 @@ public:
     // After a round (flight -1) or a flight was inserted at that index of an
     // existing event or round: references into it and what follows move up.
     void FixAthleteRefsAfterInsert(int event, int round, int flight);
+    // While a text brings in many rounds and flights (defer true), each
+    // insertion is only noted; ApplyDeferredRefFixes then moves the stored
+    // references for all of them in one walk, as one FixAthleteRefsAfterInsert
+    // after another would. Ending the deferral applies what was noted, and
+    // so do FixAthleteRefs and DropReferencesInto before they walk.
+    void DeferRefFixes(bool defer);
+    void ApplyDeferredRefFixes();
+    // How often the stored references were walked (for tests and benches).
+    int GetRefWalkCount() const { return m_nRefWalks; }
 
     // --- texts of the results server ---
     // A start list or schedule reply (the text after its STX, shift undone):
@@ -152,6 +163,12 @@ private:
     void RemapAthleteRefs(const std::function<int(int)>& remap);
 
     std::filesystem::path m_damagedFile;
+    struct RefInsert {
+        int event, round, flight;
+    };
+    std::vector<RefInsert> m_pendingRefInserts;
+    bool m_bDeferRefFixes = false;
+    int m_nRefWalks = 0;
 };
 
 // The first event of the array with the same number, or null.

@@ -4,7 +4,7 @@
 // each in both character modes. Prints the time per message for each step
 // and the ratio of framing plus parsing to a plain copy of the same bytes
 // (the goal is a ratio of at most 20, and a start list parsed in well under
-// a millisecond).
+// a millisecond); and the time of a start list of some 80,000 flights.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -173,6 +173,34 @@ Timing ResultsRun(int mode, Timing* writing) {
     return t;
 }
 
+// A start list of 20 events of 16 rounds of 256 flights, each flight
+// sorting in front of those read before it, into a meet that holds stored
+// references (a combined final and the order list on screen).
+void ManyFlightsRun() {
+    CTarsionDoc doc;
+    const int e = doc.AddEvent(1, 16, 256);
+    CTSRound& round = doc.m_events[e].m_rounds[0];
+    round.m_flights[0].AddAthlete();
+    round.AddFlight(FlightCombinedFinal);
+    round.m_flights[1].m_orderList.Add(MakeAthleteRef(0, 0, 0, 0));
+    doc.m_orderList.Add(MakeAthleteRef(0, 0, 0, 0));
+    CString text;
+    int flights = 0;
+    for (int event = 1; event <= 20; ++event)
+        for (int r = 16; r >= 1; --r)
+            for (int f = 256; f >= 1; --f) {
+                if (event == 1 && r == 16 && (f == 256 || f == 1)) continue;
+                text += Format(u"%d,%d,%d,LJ\n", event, r, f);
+                ++flights;
+            }
+    const int walks = doc.GetRefWalkCount();
+    const double t0 = Now();
+    doc.ParseStartList(text, 0, nullptr, nullptr);
+    const double t = Now() - t0;
+    std::printf("start list of %d flights in front of others: %.1f ms\n", flights, t * 1e3);
+    std::printf("walks of the stored references for it: %d\n", doc.GetRefWalkCount() - walks);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -190,6 +218,7 @@ int main(int argc, char** argv) {
                     writing.copy / Messages * 1e6, writing.frame / writing.copy);
         Report("results text received", mode, reading);
     }
+    ManyFlightsRun();
     delete theRegistry;
     theRegistry = nullptr;
     return 0;

@@ -164,6 +164,7 @@ String Strings\Alerts\SuspendedAthletes
 String Strings\Alerts\TempUpExists
 String Strings\Alerts\TiltOutofRange
 String Strings\Alerts\TooManyConnects
+String Strings\Alerts\TooMuchData
 String Strings\Alerts\UnretirePrompt
 String Strings\Alerts\WriteLngFile
 Group Strings\Buttons\

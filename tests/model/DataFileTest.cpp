@@ -5,10 +5,12 @@
 
 #include <csignal>
 #include <cstring>
+#include <limits>
 #include <random>
 
 #include "Fixture.h"
 #include "foundation/FileEx.h"
+#include "model/Ranking.h"
 
 namespace fs = std::filesystem;
 
@@ -258,25 +260,74 @@ TEST_F(DataFile, CombinedFinalWritesOnlyTheAthletesItHolds) {
     for (int i = 0; i < 3; ++i) b.CurrentFlight().m_orderList.Add(MakeAthleteRef(0, 0, 0, i));
     ASSERT_TRUE(doc.SaveDataFile());
     CTarsionDoc back;
-    ASSERT_TRUE(back.LoadDataFile());
+    back.LoadDataFile();
     const CTSFlight& f = back.m_events[0].m_rounds[0].m_flights[1];
     EXPECT_EQ(f.m_athletes.GetSize(), 1);
-    EXPECT_EQ(f.m_orderList.GetSize(), 3);
+    // The finalists without a record are no longer in the final.
+    EXPECT_EQ(f.m_orderList.GetSize(), 1);
 }
 
-TEST_F(DataFile, CountsBeyondTheModelAreDamage) {
+// A file with more athletes in a flight, rounds in an event or flights in a
+// round than the model holds (an older program wrote it, or it was put
+// together by hand): the first that fit are kept, the rest is read past,
+// the user is told once, and the events after it load whole. The file as
+// it was is kept before the first save, which writes what was kept.
+TEST_F(DataFile, CountsBeyondTheModelKeepWhatFitsAndReadOn) {
     CTarsionDoc doc;
     MeetBuilder b(doc);
-    b.Event(1, "Whole").Athlete("1", "A").Event(2, "Too many");
-    CTSFlight& f = b.CurrentFlight();
-    for (int i = 0; i < MaxAthletes + 1; ++i) f.m_athletes.Add(CAthlete(&f));  // past what AddAthlete allows
+    b.Event(1, "Whole").Athlete("1", "A");
+    b.Event(2, "Athletes");
+    CTSFlight& crowded = b.CurrentFlight();
+    for (int i = 0; i < MaxAthletes + 45; ++i) {  // past what AddAthlete allows
+        crowded.m_athletes.Add(CAthlete(&crowded));
+        crowded.m_athletes[i].m_strID = FromUtf8(std::to_string(i));
+        crowded.m_athletes[i].m_marks.Add(CMark());
+    }
+    crowded.m_vertical.m_nGroupSize = 3;
+    for (short a : {280, 281, 282}) crowded.m_vertical.InsertNode(a, true, true);  // a ring past the kept
+    b.Event(3, "Rounds");
+    for (int r = 2; r <= MaxRounds + 3; ++r) {  // past what AddRound allows
+        CTSRound round(&b.EventRec(), r);
+        round.AddFlight(1);
+        b.EventRec().m_rounds.Add(round);
+    }
+    b.Event(4, "Flights");
+    for (int f = 2; f <= MaxFlights + 2; ++f) b.Round().m_flights.Add(CTSFlight(&b.Round(), f));
+    b.Event(5, "After").Athlete("5", "E", "", "", {7.0});
     ASSERT_TRUE(doc.SaveDataFile());
+    const std::string stored = ReadBytes(m_folders.DataFile());
+
     CTarsionDoc back;
     EXPECT_FALSE(back.LoadDataFile());
-    ASSERT_EQ(back.m_events.GetSize(), 1);
-    EXPECT_EQ(back.m_events[0].m_strName, u"Whole");
-    EXPECT_EQ(m_sink.Count("\\Strings\\Alerts\\ErrorLoadingDat"), 1);
+    EXPECT_EQ(m_sink.m_keys, std::vector<std::string>{"\\Strings\\Alerts\\TooMuchData"});
+    ASSERT_EQ(back.m_events.GetSize(), 5);
+    const CTSFlight& kept = back.m_events[1].m_rounds[0].m_flights[0];
+    ASSERT_EQ(kept.m_athletes.GetSize(), MaxAthletes);
+    EXPECT_EQ(kept.m_athletes[MaxAthletes - 1].m_strID, FromUtf8(std::to_string(MaxAthletes - 1)));
+    EXPECT_TRUE(kept.m_vertical.RingAthletes().IsEmpty());
+    ASSERT_EQ(back.m_events[2].GetRoundCount(), MaxRounds);
+    EXPECT_EQ(back.m_events[2].m_rounds[MaxRounds - 1].m_nNumber, MaxRounds);
+    ASSERT_EQ(back.m_events[3].m_rounds[0].GetFlightCount(), MaxFlights);
+    EXPECT_EQ(back.m_events[3].m_rounds[0].m_flights[MaxFlights - 1].m_nNumber, MaxFlights);
+    EXPECT_TRUE(back.m_events[4].SameRecord(doc.m_events[4]));
+    EXPECT_TRUE(back.m_events[0].SameRecord(doc.m_events[0]));
+    EXPECT_EQ(back.GetDamagedDataFile(), m_folders.DataFile());
 
+    // The save writes what was kept, and keeps the file as it was.
+    ASSERT_TRUE(back.SaveDataFile());
+    std::vector<fs::path> copies;
+    for (const auto& entry : fs::directory_iterator(m_folders.Data()))
+        if (entry.path().filename().string().rfind("Tarsion-damaged-", 0) == 0) copies.push_back(entry.path());
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(ReadBytes(copies[0]), stored);
+    m_sink.m_keys.clear();
+    CTarsionDoc again;
+    EXPECT_TRUE(again.LoadDataFile());
+    EXPECT_TRUE(m_sink.m_keys.empty());
+    EXPECT_TRUE(SameMeet(again, back));
+}
+
+TEST_F(DataFile, LengthsBeyondTheFileAskForNothing) {
     // A string or list length far beyond the file asks for nothing.
     std::string bytes = MinimalFile();
     const size_t name = bytes.find(std::string("\x04\x00\x01\x10\x02\x00\x00\x00", 8));
@@ -285,6 +336,169 @@ TEST_F(DataFile, CountsBeyondTheModelAreDamage) {
     CTarsionDoc huge;
     Load(huge, bytes);
     EXPECT_EQ(huge.m_events.GetSize(), 0);
+}
+
+namespace {
+
+// What the screens do with a loaded meet, for every flight: the order of
+// the athlete list, the standings, who is up and the results text.
+void UseEveryFlight(CTarsionDoc& doc) {
+    for (int e = 0; e < doc.m_events.GetSize(); ++e)
+        for (int r = 0; r < doc.m_events[e].GetRoundCount(); ++r)
+            for (int f = 0; f < doc.m_events[e].m_rounds[r].GetFlightCount(); ++f) {
+                CTSRound& round = doc.m_events[e].m_rounds[r];
+                CTSFlight& flight = round.m_flights[f];
+                const int n = flight.GetAthleteCount(ViewAll);
+                doc.m_orderList.SetSize(n);
+                flight.BuildAthleteRefs(doc.m_orderList, round.m_nType, n, true, ViewAll, &doc, e, r, f, true);
+                CSortedArray<int> refs = doc.m_orderList;
+                ComputeStandings(refs, refs.GetSize(), RankFlight, round.m_nType, false, &doc, e, r, f);
+                doc.m_bRecomputeUp = 1;
+                if (IsVerticalEvent(round.m_nType))
+                    doc.ComputeUpVertical(-1, n, e, r, f);
+                else
+                    doc.ComputeUpHorizontal(-1, n, e, r, f);
+                CString command, text;
+                doc.BuildResultsMessage(e, r, f, command, text, nullptr);
+            }
+}
+
+}  // namespace
+
+// Records a meet cannot use, from a damaged file or an older program: the
+// load puts them right, tells the user once and keeps the file as it was;
+// every screen can then work with every flight, and the next save writes
+// the meet as it was put right.
+TEST_F(DataFile, RecordsTheMeetCannotUseArePutRightAtLoad) {
+    const struct {
+        const char* name;
+        void (*damage)(CTarsionDoc&);
+        void (*check)(const CTarsionDoc&);
+    } cases[] = {
+        {"vertical records past the bar heights",
+         [](CTarsionDoc& doc) {
+             MeetBuilder(doc).Event(7, "HJ", EventTypeHighJump).Heights({2.00, 2.05})
+                 .Jumper("1", "Ash", "", "", {"O", "XO", "O", "XXX"})
+                 .Jumper("2", "Bay", "", "", {"O"});
+         },
+         [](const CTarsionDoc& doc) {
+             const CTSFlight& f = doc.m_events[0].m_rounds[0].m_flights[0];
+             EXPECT_EQ(f.m_athletes[0].m_marks.GetSize(), 2);
+             EXPECT_EQ(f.m_athletes[0].m_marks[1].m_nAttempts[1], AttemptMake);
+             EXPECT_EQ(f.m_athletes[1].m_marks.GetSize(), 1);
+         }},
+        {"vertical records without any bar height",
+         [](CTarsionDoc& doc) {
+             MeetBuilder(doc).Event(7, "PV", EventTypePoleVault).Jumper("1", "Ash", "", "", {"O", "O"});
+         },
+         [](const CTarsionDoc& doc) {
+             EXPECT_TRUE(doc.m_events[0].m_rounds[0].m_flights[0].m_athletes[0].m_marks.IsEmpty());
+         }},
+        {"a combined final listing more finalists than it holds",
+         [](CTarsionDoc& doc) {
+             MeetBuilder b(doc);
+             b.Event(1, "LJ").Athlete("1", "A", "", "", {7.0}).Athlete("2", "B", "", "", {6.0});
+             b.Round().m_flights[0].m_horizontal.m_nQualifyAttempts = 1;
+             b.Round().m_flights[0].m_horizontal.m_nFinalAttempts = 1;
+             b.Flight(FlightCombinedFinal).Athlete("1", "A", "", "", {7.0});
+             b.CurrentFlight().m_horizontal = b.Round().m_flights[0].m_horizontal;
+             b.CurrentFlight().m_horizontal.m_bFinalPhase = 1;
+             for (int i = 0; i < 2; ++i) b.CurrentFlight().m_orderList.Add(MakeAthleteRef(0, 0, 0, i));
+         },
+         [](const CTarsionDoc& doc) {
+             const CTSFlight& f = doc.m_events[0].m_rounds[0].m_flights[1];
+             EXPECT_EQ(f.m_orderList.GetSize(), 1);
+             EXPECT_EQ(f.GetAthleteCount(ViewAll), 1);
+         }},
+        {"attempt counts the set-up cannot give",
+         [](CTarsionDoc& doc) {
+             MeetBuilder b(doc);
+             b.Event(3, "Shot", EventTypeShotPut);
+             for (int f = 2; f <= 5; ++f) b.Flight(f);
+             const int counts[5][2] = {{3, INT32_MAX}, {INT32_MAX, INT32_MAX}, {-5, -1}, {7, 0}, {0, 6}};
+             for (int f = 0; f < 5; ++f) {
+                 b.Round().m_flights[f].m_horizontal.m_nQualifyAttempts = counts[f][0];
+                 b.Round().m_flights[f].m_horizontal.m_nFinalAttempts = counts[f][1];
+                 b.Round().m_flights[f].m_horizontal.m_bFinalPhase = 1;
+                 CTSFlight& flight = b.Round().m_flights[f];
+                 const int a = flight.AddAthlete();
+                 flight.m_athletes[a].m_nStatus = StatusCheckedIn;
+                 flight.m_athletes[a].m_strID = u"1";
+             }
+         },
+         [](const CTarsionDoc& doc) {
+             const int kept[5][2] = {{3, 3}, {6, 0}, {0, 0}, {6, 0}, {0, 6}};
+             for (int f = 0; f < 5; ++f) {
+                 const CHorizontalEvent& h = doc.m_events[0].m_rounds[0].m_flights[f].m_horizontal;
+                 EXPECT_EQ(h.m_nQualifyAttempts, kept[f][0]) << f;
+                 EXPECT_EQ(h.m_nFinalAttempts, kept[f][1]) << f;
+             }
+         }},
+        {"marks, winds and heights no measurement gives",
+         [](CTarsionDoc& doc) {
+             const double nan = std::numeric_limits<double>::quiet_NaN();
+             const double inf = std::numeric_limits<double>::infinity();
+             MeetBuilder b(doc);
+             b.Event(1, "LJ").Athlete("1", "A", "", "", {1e10, nan, 7.25, -inf, -1e10});
+             CAthlete& a = b.LastAthlete();
+             a.m_marks[2].m_dWind = nan;
+             a.m_marks[3].m_dWind = 1e300;
+             a.m_marks[4].m_dWind = 1.5;
+             b.CurrentFlight().m_bQualifyingMark = 1;
+             b.CurrentFlight().m_qualifyingMark.m_dMark = inf;
+             b.Event(2, "HJ", EventTypeHighJump).Heights({1.80, nan, 1e10, 1.95});
+             b.Jumper("2", "B", "", "", {"O", "O", "O", "XO"});
+             b.CurrentFlight().m_vertical.m_dInterval = nan;
+             b.CurrentFlight().m_vertical.m_dEndHeight = -inf;
+         },
+         [](const CTarsionDoc& doc) {
+             const CTSFlight& lj = doc.m_events[0].m_rounds[0].m_flights[0];
+             const double marks[] = {MarkEmpty, MarkEmpty, 7.25, MarkEmpty, MarkEmpty};
+             const double winds[] = {WindNone, WindNone, WindNone, WindNone, 1.5};
+             for (int i = 0; i < 5; ++i) {
+                 EXPECT_EQ(lj.m_athletes[0].m_marks[i].m_dMark, marks[i]) << i;
+                 EXPECT_EQ(lj.m_athletes[0].m_marks[i].m_dWind, winds[i]) << i;
+             }
+             EXPECT_EQ(lj.m_qualifyingMark.m_dMark, MarkEmpty);
+             const CVerticalEvent& hj = doc.m_events[1].m_rounds[0].m_flights[0].m_vertical;
+             ASSERT_EQ(hj.m_heights.GetSize(), 4);
+             EXPECT_EQ(hj.m_heights[1], 0.0);
+             EXPECT_EQ(hj.m_heights[2], 0.0);
+             EXPECT_EQ(hj.m_heights[3], 1.95);
+             EXPECT_EQ(hj.m_dInterval, 0.0);
+             EXPECT_EQ(hj.m_dEndHeight, 0.0);
+             EXPECT_EQ(doc.m_events[1].m_rounds[0].m_flights[0].m_athletes[0].m_marks.GetSize(), 4);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_sink.m_keys.clear();
+        CTarsionDoc doc;
+        c.damage(doc);
+        ASSERT_TRUE(doc.SaveDataFile());
+        const std::string stored = ReadBytes(m_folders.DataFile());
+        CTarsionDoc back;
+        EXPECT_FALSE(back.LoadDataFile());
+        EXPECT_EQ(m_sink.m_keys, std::vector<std::string>{"\\Strings\\Alerts\\ErrorLoadingDat"});
+        EXPECT_EQ(back.GetDamagedDataFile(), m_folders.DataFile());
+        c.check(back);
+        ASSERT_NO_THROW(UseEveryFlight(back));
+
+        ASSERT_TRUE(back.SaveDataFile());
+        int copies = 0;
+        for (const auto& entry : fs::directory_iterator(m_folders.Data()))
+            if (entry.path().filename().string().rfind("Tarsion-damaged-", 0) == 0) {
+                EXPECT_EQ(ReadBytes(entry.path()), stored);
+                fs::remove(entry.path());
+                ++copies;
+            }
+        EXPECT_EQ(copies, 1);
+        m_sink.m_keys.clear();
+        CTarsionDoc again;
+        EXPECT_TRUE(again.LoadDataFile());
+        EXPECT_TRUE(m_sink.m_keys.empty());
+        c.check(again);
+    }
 }
 
 TEST_F(DataFile, DamagedFileIsReportedAndKeptBeforeItIsReplaced) {

@@ -253,6 +253,124 @@ TEST_F(ResultsTest, BadHeadersAndLinesLeaveTheMeetConsistent) {
     EXPECT_DOUBLE_EQ(a.m_marks[1].m_dWind, 1.5);
 }
 
+// Marks and bar heights no field has: a mark is taken as not measured (its
+// attempt keeps its place), a height refuses the text.
+TEST_F(ResultsTest, MarksAndHeightsBeyondAnyFieldAreNotTaken) {
+    const std::string endless(400, '9');
+    ASSERT_TRUE(Read(("HDR,6,1,1,LJ,Metric\n1,1,1,1,A,B,C,10000000000,+1.0,7.10,+1000.0,F,-0.0," + endless +
+                      ",+0.5\n")
+                         .c_str()));
+    const CAthlete& a = Find(6, 1, 1)->m_athletes[0];
+    ASSERT_EQ(a.m_marks.GetSize(), 4);
+    EXPECT_EQ(a.m_marks[0].m_dMark, MarkEmpty);
+    EXPECT_DOUBLE_EQ(a.m_marks[0].m_dWind, 1.0);
+    EXPECT_DOUBLE_EQ(a.m_marks[1].m_dMark, 7.10);
+    EXPECT_DOUBLE_EQ(a.m_marks[1].m_dWind, 1.0);  // no reading: the wind before it
+    EXPECT_EQ(a.m_marks[2].m_dMark, MarkFoul);
+    EXPECT_EQ(a.m_marks[3].m_dMark, MarkEmpty);
+    for (const char* heights : {"SH,2.00,20000,EH", "SH,2.00,1000000000,EH"}) {
+        EXPECT_FALSE(Read((std::string("HDR,7,1,1,HJ,Metric,") + heights + "\n1,1,1,1,A,B,C,O,O\n").c_str()))
+            << heights;
+        EXPECT_EQ(Find(7, 1, 1), nullptr) << heights;
+    }
+    EXPECT_FALSE(Read(("HDR,8,1,1,PV,English,SH,15-06," + endless + "-00,EH\n1,1,1,1,A,B,C,O\n").c_str()));
+    EXPECT_EQ(Find(8, 1, 1), nullptr);
+}
+
+// An athlete line holds at most one record per bar height (vertical) or
+// per attempt of the flight (horizontal; the most the set-up gives when the
+// flight has none set up): what it holds beyond them is not taken, and the
+// user hears of it once per text.
+TEST_F(ResultsTest, RecordsBeyondTheHeightsOrAttemptsAreNotTaken) {
+    const struct {
+        const char* text;
+        std::vector<int> records;  // per athlete
+        bool told;
+    } cases[] = {
+        // A header with no heights.
+        {"H,1,1,1,HJ,Metric,SH,EH\n1,1,1,1,A,B,C,O\n", {0}, true},
+        {"H,2,1,1,HJ,Metric,SH,2.00,2.05,EH\n1,1,1,1,A,B,C,O,XO,O,XXX\n2,2,2,2,D,E,F,O,O,O\n", {2, 2}, true},
+        // Empty fields and the retired mark past the heights are nothing.
+        {"H,3,1,1,HJ,Metric,SH,2.00,2.05,EH\n1,1,1,1,A,B,C,O,XO,,,\n2,2,2,2,D,E,F,O,,r\n", {2, 2}, false},
+        {"H,4,1,1,HJ,Metric,SH,2.00,2.05,EH\n1,1,1,1,A,B,C,O,XO\n", {2}, false},
+        // No attempts set up: six at most.
+        {"H,5,1,1,LJ,Metric\n1,1,1,1,A,B,C,7.0,+0.1,7.1,,7.2,,7.3,,7.4,,7.5,,7.6,+1.0\n", {6}, true},
+        {"H,6,1,1,LJ,Metric\n1,1,1,1,A,B,C,7.0,+0.1,7.1,,7.2,,7.3,,7.4,,7.5,,,,,\n2,2,2,2,D,E,F,F,-0.0,r\n", {6, 1},
+         false},
+    };
+    for (const auto& c : cases) {
+        sink.keys.clear();
+        ASSERT_TRUE(Read(c.text)) << c.text;
+        EXPECT_EQ(status, ReplyOk) << c.text;
+        const CTSFlight& f = doc.m_events[doc.m_events.GetUpperBound()].m_rounds[0].m_flights[0];
+        ASSERT_EQ(f.m_athletes.GetSize(), static_cast<int>(c.records.size())) << c.text;
+        for (size_t i = 0; i < c.records.size(); ++i)
+            EXPECT_EQ(f.m_athletes[static_cast<int>(i)].m_marks.GetSize(), c.records[i]) << c.text << " " << i;
+        EXPECT_EQ(sink.Count("\\Strings\\Alerts\\TooMuchData"), c.told ? 1 : 0) << c.text;
+    }
+    // The retired mark past the heights still counts.
+    EXPECT_EQ(FlightByNumbers(doc, 3, 1, 1)->m_athletes[1].m_nStatus, StatusRetired);
+
+    // A flight set up for three attempts takes three.
+    MeetBuilder(doc).Event(20, "Shot", EventTypeShotPut).CurrentFlight().m_horizontal.m_nFinalAttempts = 3;
+    sink.keys.clear();
+    ASSERT_TRUE(Read("H,20,1,2,Shot,Metric\n1,1,1,1,A,B,C,15.0,,15.1,,15.2,,15.3,\n"));
+    EXPECT_EQ(Find(20, 1, 2)->m_athletes[0].m_marks.GetSize(), 3);
+    EXPECT_EQ(Find(20, 1, 2)->m_athletes[0].m_nStatus, StatusFinished);
+    EXPECT_EQ(sink.Count("\\Strings\\Alerts\\TooMuchData"), 1);
+
+    // Two million fields for one athlete make no more records than heights.
+    std::string huge = "H,30,1,1,HJ,Metric,SH,2.00,2.05,EH\n1,1,1,1,A,B,C,";
+    for (int i = 0; i < 1000000; ++i) huge += "O,";
+    huge += "O\n";
+    sink.keys.clear();
+    ASSERT_TRUE(Read(huge.c_str()));
+    const CAthlete& a = Find(30, 1, 1)->m_athletes[0];
+    EXPECT_EQ(a.m_marks.GetSize(), 2);
+    EXPECT_EQ(sink.Count("\\Strings\\Alerts\\TooMuchData"), 1);
+    // ... and the results sent back hold two.
+    CString command, text;
+    ASSERT_TRUE(doc.BuildResultsMessage(doc.m_events.GetUpperBound(), 0, 0, command, text, nullptr));
+    EXPECT_LT(text.size(), 200u);
+}
+
+// A refused text never reads as taken: the status says so, and the user
+// hears why (from the parser, or from the transfer window for the results
+// of a flight only this computer makes), while the exchange waits.
+TEST_F(ResultsTest, RefusedTextsSayWhyAndAreNotTaken) {
+    MeetBuilder b(doc);
+    b.Event(40, "Full", EventTypeLongJump);
+    for (int r = 2; r <= MaxRounds; ++r) b.NewRound(r);
+    const struct {
+        const char* text;
+        int status;
+        const char* told;  // by the parser; none when the window tells
+    } cases[] = {
+        {"H,5,1,8192,Final,Metric\n1,2,3,4,A,B,C,7.00\n", ReplyCantOverwrite, nullptr},
+        {"H,5,1,16385,Jump,Metric\n1,2,3,4,A,B,C,O\n", ReplyCantOverwrite, nullptr},
+        {"H,5,1,9999,Other,Metric\n1,2,3,4,A,B,C,7.00\n", ReplyCantOverwrite, nullptr},
+        {"H,10,1,1,PV,English,SH,15-06,high,EH\n1,1,1,1,A,B,C,O\n", ReplyDeclined, "BadBarHeight"},
+        {"H,11,1,1,HJ,Metric,SH,2.00,,2.10,EH\n1,1,1,1,A,B,C,O\n", ReplyDeclined, "BadBarHeight"},
+        {"H,40,17,1,Full,Metric\n1,1,1,1,A,B,C,7.00\n", ReplyDeclined, "TooMuchData"},
+    };
+    sink.statusSeen = &status;
+    for (const auto& c : cases) {
+        sink.keys.clear();
+        sink.statusWhileAsked.clear();
+        status = ReplyOk;
+        EXPECT_FALSE(Read(c.text)) << c.text;
+        EXPECT_EQ(status, c.status) << c.text;
+        if (c.told) {
+            EXPECT_EQ(sink.keys, std::vector<std::string>{std::string("\\Strings\\Alerts\\") + c.told}) << c.text;
+            EXPECT_EQ(sink.statusWhileAsked, std::vector<int>{ReplyBusy}) << c.text;
+        } else {
+            EXPECT_TRUE(sink.keys.empty()) << c.text;
+        }
+        ASSERT_EQ(doc.m_events.GetSize(), 1) << c.text;
+        EXPECT_EQ(doc.m_events[0].GetRoundCount(), MaxRounds) << c.text;
+    }
+}
+
 TEST_F(ResultsTest, LoadedFlightsGoBackWithTheirHeader) {
     MeetBuilder b(doc);
     b.Event(101, "Long Jump", EventTypeLongJump);

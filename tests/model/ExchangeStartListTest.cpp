@@ -1,6 +1,7 @@
 // Start lists and schedule entries read from the results server's text.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <map>
 
 #include "foundation/Format.h"
@@ -175,6 +176,99 @@ TEST_F(StartListTest, AFlightOrRoundInFrontKeepsTheReferencesOnTheirAthletes) {
     ASSERT_EQ(rd->m_flights[2].m_nNumber, FlightCombinedFinal);
     EXPECT_EQ(last(rd->m_flights[2].m_orderList[0]), "Third Two");
     EXPECT_EQ(last(doc.m_orderList[0]), "Third One");
+}
+
+// Rounds and flights brought in front of others while references are
+// deferred end where one fix after another puts them: every kind of stored
+// reference (into moved rounds and flights, into others, stale ones past
+// the records, empty ones) in the order lists and the check-in list.
+TEST(StoredReferences, DeferredFixesEndWhereOneFixAfterAnotherDoes) {
+    auto build = [](CTarsionDoc& doc) {
+        for (int e = 0; e < 3; ++e) {
+            MeetBuilder b(doc);
+            b.Event(10 + e, "E", EventTypeLongJump, 10, 100);
+            b.NewRound(20, 100).NewRound(30, 100);
+            for (int r = 0; r < 3; ++r) doc.m_events[e].m_rounds[r].AddFlight(200);
+        }
+        CSortedArray<int>& holder = doc.m_events[0].m_rounds[2].m_flights[1].m_orderList;
+        for (int e = 0; e < 4; ++e)
+            for (int r = 0; r < 5; ++r)
+                for (int f = 0; f < 4; ++f) {
+                    holder.Add(MakeAthleteRef(e, r, f, (e + r + f) % 3));
+                    doc.m_checkInList.Add(MakeAthleteRef(e, r, f, 7));
+                }
+        holder.Add(AthleteRefEmpty);
+        doc.m_orderList.Add(MakeAthleteRef(1, 1, 1, 0));
+        doc.m_orderList.Add(MakeAthleteRef(2, 15, 255, 254));
+    };
+    // (event, round number, flight number): a round in front, flights in
+    // front and between, in rounds old and new.
+    const int inserts[][3] = {{0, 5, 1},  {0, 25, 50}, {0, 20, 150}, {1, 10, 1}, {1, 10, 300}, {0, 5, 99},
+                              {2, 40, 1}, {2, 1, 1},   {0, 20, 1},   {1, 15, 2}, {0, 5, 98},  {2, 30, 5}};
+    auto run = [&](CTarsionDoc& doc, bool deferred) {
+        if (deferred) doc.DeferRefFixes(true);
+        for (const auto& in : inserts) {
+            CTSEvent& ev = doc.m_events[in[0]];
+            int r = 0;
+            while (r < ev.GetRoundCount() && ev.m_rounds[r].m_nNumber != in[1]) ++r;
+            if (r == ev.GetRoundCount()) {
+                r = ev.AddRound(in[1], in[2]);
+                doc.FixAthleteRefsAfterInsert(in[0], r, -1);
+            } else {
+                const int f = ev.m_rounds[r].AddFlight(in[2]);
+                doc.FixAthleteRefsAfterInsert(in[0], r, f);
+            }
+        }
+        if (deferred) doc.DeferRefFixes(false);
+    };
+    CTarsionDoc oneByOne, deferred;
+    build(oneByOne);
+    build(deferred);
+    run(oneByOne, false);
+    const int walks = deferred.GetRefWalkCount();
+    run(deferred, true);
+    EXPECT_EQ(deferred.GetRefWalkCount(), walks + 1);
+    EXPECT_TRUE(SameMeet(oneByOne, deferred));
+    EXPECT_EQ(oneByOne.m_orderList, deferred.m_orderList);
+    EXPECT_EQ(oneByOne.m_checkInList, deferred.m_checkInList);
+    EXPECT_NE(oneByOne.m_checkInList, [&] {
+        CTarsionDoc untouched;
+        build(untouched);
+        return untouched.m_checkInList;
+    }());
+}
+
+// A start list of many flights, each sorting in front of those read before
+// it, into a meet that holds references: the references are walked once,
+// not once per flight, and stay on their athletes.
+TEST_F(StartListTest, ManyFlightsInFrontMoveTheReferencesOnce) {
+    Parse("1,16,256,LJ,LJ1\n\t1,1,Last,Flight,A\n\t2,2,Last,Second,A\n");
+    CTSRound& kept = doc.m_events[0].m_rounds[0];
+    kept.AddFlight(FlightCombinedFinal);
+    kept.m_flights[1].m_orderList.Add(MakeAthleteRef(0, 0, 0, 1));
+    doc.m_orderList.Add(MakeAthleteRef(0, 0, 0, 0));
+    std::string text;
+    for (int e = 1; e <= 20; ++e)
+        for (int r = 16; r >= 1; --r)
+            for (int f = 256; f >= 1; --f)
+                if (!(e == 1 && r == 16 && (f == 256 || f == 1)))  // (the final takes a flight's room)
+                    text += ToUtf8(Format(u"%d,%d,%d,LJ\n", e, r, f));
+    const int walks = doc.GetRefWalkCount();
+    const auto start = std::chrono::steady_clock::now();
+    Parse(text.c_str());
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(doc.GetRefWalkCount(), walks + 1);
+    EXPECT_LT(seconds, 30.0);  // one walk a flight took minutes
+    ASSERT_EQ(doc.m_events.GetSize(), 20);
+    EXPECT_EQ(doc.m_events[0].GetRoundCount(), MaxRounds);
+    EXPECT_EQ(doc.m_events[19].m_rounds[15].GetFlightCount(), MaxFlights);
+    EXPECT_TRUE(sink.keys.empty());
+    CTSRound& moved = doc.m_events[0].m_rounds[15];
+    ASSERT_EQ(moved.GetFlightCount(), MaxFlights);
+    EXPECT_EQ(moved.m_flights[MaxFlights - 2].m_nNumber, 256);
+    auto name = [this](int ref) { return ToUtf8(doc.GetAthlete(ref).m_strFirstName); };
+    EXPECT_EQ(name(moved.m_flights[MaxFlights - 1].m_orderList[0]), "Second");
+    EXPECT_EQ(name(doc.m_orderList[0]), "Flight");
 }
 
 TEST_F(StartListTest, ScheduleModeTakesTheFirstHeaderOnly) {

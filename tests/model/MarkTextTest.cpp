@@ -120,6 +120,40 @@ TEST(MarkText, ParsingMarksAndWinds) {
     }
 }
 
+// A typed or received mark beyond any field (10 000 m or inches), or one
+// too long to be a finite number, is no mark: the attempt keeps what it
+// held, and no later cut to centimetres sees it. The same for winds.
+TEST(MarkText, MarksAndWindsBeyondAnyFieldAreRefused) {
+    const std::string endless(400, '9');
+    const struct {
+        std::string text;
+        int system;
+        double mark;
+    } marks[] = {
+        {"10000000000", MeasureMetric, 1.5},  {endless, MeasureMetric, 1.5},      {"10000.01", MeasureMetric, 1.5},
+        {"-10000.01", MeasureMetric, 1.5},    {"10000", MeasureMetric, 10000.0},  {"98.48", MeasureMetric, 98.48},
+        // (An English part that is no finite number reads as 0, like one that is no number.)
+        {"900000000-00", MeasureEnglish, 1.5}, {endless + "-00", MeasureEnglish, 0.0}, {"0-" + endless, MeasureEnglish, 0.0},
+        {"833-04", MeasureEnglish, 10000.0},  {"833-04.25", MeasureEnglish, 1.5}, {"250-00", MeasureEnglish, 3000.0},
+    };
+    for (const auto& c : marks) {
+        CMark m;
+        m.m_dMark = 1.5;
+        m.ParseText(FromUtf8(c.text), c.system);
+        EXPECT_EQ(m.m_dMark, c.mark) << c.text.substr(0, 20) << " " << c.system;
+    }
+    const struct {
+        std::string text;
+        double wind;
+    } winds[] = {{"+100.1", 3.0}, {"-1000", 3.0}, {"+" + endless, 3.0}, {"-99.9", -99.9}, {"+9.9", 9.9}};
+    for (const auto& c : winds) {
+        CMark m;
+        m.m_dWind = 3.0;
+        m.ParseWindText(FromUtf8(c.text));
+        EXPECT_EQ(m.m_dWind, c.wind) << c.text.substr(0, 20);
+    }
+}
+
 // Rounding edges of the metric and wind forms, and texts at the edges of
 // the number grammar: a sign or point without digits, trailing text,
 // negative zero, more digits than a double holds.
@@ -157,9 +191,10 @@ TEST(MarkText, EdgesOfTheNumberForms) {
         {".5", 0.5, 0.5},   {"+.5", 0.5, 0.5},   {"5.", 5, 5},       {"1.5x", 1.5, 1.5},  {" 1.5", 1.5, 3},
         {".", 1.5, 3},      {"-", 1.5, 3},       {"", 1.5, 3},       {"1-2", 1, -2},      {"--1", 1.5, 1},
         {"x-1.5", 1.5, -1.5}, {"1e5", 1, 1},     {"-0.0", -0.0, WindNone},
-        {"123456789012345678", 123456789012345678.0, 123456789012345678.0},
+        // Numbers no field or gauge gives: no mark and no wind.
+        {"123456789012345678", 1.5, 3},
         {"0.1234567890123456789012345", 0.1234567890123456789012345, 0.1234567890123456789012345},
-        {"9007199254740993", 9007199254740992.0, 9007199254740992.0},
+        {"9007199254740993", 1.5, 3},
     };
     for (const auto& c : texts) {
         CMark m;
@@ -170,6 +205,12 @@ TEST(MarkText, EdgesOfTheNumberForms) {
         EXPECT_EQ(m.m_dMark, c.mark) << c.text;
         EXPECT_EQ(m.m_dWind, c.wind) << c.text;
     }
+    // (They are read as the nearest doubles all the same.)
+    double big = 0.0;
+    ASSERT_TRUE(ReadDouble(u"9007199254740993", &big));
+    EXPECT_EQ(big, 9007199254740992.0);
+    ASSERT_TRUE(ReadDouble(u"123456789012345678", &big));
+    EXPECT_EQ(big, 123456789012345678.0);
     CMark m;
     m.ParseText(u"-0", MeasureMetric);
     m.ParseWindText(u"-0.00");

@@ -139,6 +139,31 @@ TEST(RankingSelections, CombinedFinalLooksAtEveryOtherFlight) {
     EXPECT_EQ(doc.FindFlightIndex(2, 0, 0, FlightCombinedFinal, true), -1);
 }
 
+// A combined final whose list names more finalists than it holds records
+// for: the list is built from the records it holds, the rest empty.
+TEST(RankingSelections, CombinedFinalListLongerThanItsRecords) {
+    TestStore store;
+    CTarsionDoc doc;
+    MeetBuilder b(doc);
+    b.Event(9, "Discus", EventTypeDiscusThrow).Athlete("1", "A", "", "", {50.0}).Athlete("2", "B", "", "", {52.0});
+    b.Flight(FlightCombinedFinal).Athlete("2", "B", "", "", {52.0, 53.0});
+    CTSFlight& final = b.CurrentFlight();
+    final.m_horizontal.m_nQualifyAttempts = 1;
+    final.m_horizontal.m_nFinalAttempts = 2;
+    final.m_horizontal.m_bFinalPhase = 1;
+    for (int i = 0; i < 4; ++i) final.m_orderList.Add(MakeAthleteRef(0, 0, 0, i % 2));
+    const int n = final.GetAthleteCount(ViewAll);
+    ASSERT_EQ(n, 4);
+    for (bool reorder : {false, true}) {
+        CSortedArray<int> refs;
+        refs.SetSize(n);
+        ASSERT_NO_THROW(final.BuildAthleteRefs(refs, EventTypeDiscusThrow, n, true, ViewAll, &doc, 0, 0, 1, reorder));
+        std::vector<int> got;
+        for (int i = 0; i < n; ++i) got.push_back(refs[i] < 0 ? -1 : refs[i] & 0xFF);
+        EXPECT_EQ(got, (std::vector<int>{0, -1, -1, -1})) << reorder;
+    }
+}
+
 TEST(RankingSelections, QualificationByMarkOrHeight) {
     OrderMeet m(EventTypeLongJump, 1);
     CTSFlight& f = m.Flight();

@@ -3,6 +3,8 @@
 // each rulebook, the small field, and jump-off results.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -136,6 +138,49 @@ TEST(RankingVertical, HeightThenAttemptsThenMisses) {
     m.Jumps(1, {"XO", "O"});
     m.Jumps(2, {"O", "O"});
     EXPECT_EQ(Compare(m, 2, 1, RankEvent, true), -1);
+}
+
+// Records past the flight's bar heights (a results reply whose header
+// listed fewer heights, or a damaged file) name no height: they clear none,
+// and the standings, the event places and the qualification still work.
+TEST(RankingVertical, RecordsPastTheBarHeightsClearNoHeight) {
+    const struct {
+        std::initializer_list<double> heights;
+        std::vector<std::vector<const char*>> jumps;
+        std::vector<int> places;
+    } cases[] = {
+        // Over 2.05 at the second attempt, then two records past the heights.
+        {{2.00, 2.05}, {{"O", "XO", "O", "O"}, {"O", "O"}, {"PPP", "PPP", "O"}}, {2, 1, 0}},
+        // A header with no heights: nobody cleared anything.
+        {{}, {{"O"}, {"O", "O"}, {}}, {0, 0, 0}},
+        // One height: the make past it counts for nothing, the miss below it does.
+        {{1.90}, {{"XO", "O"}, {"O", "XO"}, {"XXX", "O"}}, {2, 1, 0}},
+    };
+    for (const auto& c : cases) {
+        OrderMeet m(EventTypeHighJump, 3);
+        m.Heights(c.heights);
+        for (int i = 0; i < 3; ++i) {
+            m.At(i).m_marks.RemoveAll();
+            for (const char* text : c.jumps[static_cast<size_t>(i)]) {
+                CMark mark;
+                for (int s = 0; s < 3 && text[s]; ++s) mark.m_nAttempts[s] = OrderMeet::Code(text[s]);
+                m.At(i).m_marks.Add(mark);
+            }
+        }
+        std::vector<int> flightPlaces, eventPlaces;
+        ASSERT_NO_THROW(flightPlaces = Places(m, RankFlight));
+        ASSERT_NO_THROW(eventPlaces = Places(m, RankEvent));
+        EXPECT_EQ(flightPlaces, c.places) << c.heights.size();
+        EXPECT_EQ(eventPlaces, c.places) << c.heights.size();
+        // A qualifying height the records past the heights would reach.
+        m.Flight().m_bQualifyingMark = 1;
+        m.Flight().m_qualifyingMark.m_dMark = 1.00;
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_NO_THROW(m.doc.UpdateQualification(m.e, m.r, m.f, i));
+            EXPECT_EQ(m.At(i).m_nStatus == StatusQualified, c.places[static_cast<size_t>(i)] > 0)
+                << c.heights.size() << " " << i;
+        }
+    }
 }
 
 // The finalists of a 12-athlete flight, 8 to the final, when the 8th and
@@ -353,6 +398,24 @@ TEST(RankingOrder, SameOrderAsTheComparators) {
             for (int i = 0; i < 60; ++i) ASSERT_EQ(ranked[i], direct[i]) << type << " " << mode << " " << i;
         }
     }
+}
+
+// Values no field holds (a damaged record in memory) are not cut to
+// centimetres: no integer could hold their centimetres.
+TEST(RankingNumbers, MarksBeyondAnyFieldAreNotCut) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_EQ(CutToCentimetres(1e10), 1e10);
+    EXPECT_EQ(CutToCentimetres(-1e10), -1e10);
+    EXPECT_TRUE(std::isnan(CutToCentimetres(nan)));
+    EXPECT_DOUBLE_EQ(CutToCentimetres(7.129), 7.12);
+    EXPECT_DOUBLE_EQ(CutToCentimetres(21474836.46), 21474836.46);
+    // The value the centimetres are cut from is the value compared.
+    OrderMeet m(EventTypeLongJump, 3);
+    m.Flight().m_horizontal.m_nFinalAttempts = 1;
+    m.Marks(0, {7.10});
+    m.Marks(1, {1e10});
+    m.Marks(2, {6.90});
+    EXPECT_EQ(Places(m, RankEvent), (std::vector<int>{2, 1, 3}));
 }
 
 TEST(RankingNumbers, TruncateAndRound) {
