@@ -461,8 +461,9 @@ void CVerticalEvent::Load(CFileEx& file, int16_t temporaryUp, int athleteCount) 
 // ---------------------------------------------------------------- flight, round, event
 
 void CTSFlight::Save(CFileEx& file) const {
-    int athletes = GetAthleteCount(0);
-    if (athletes > m_athletes.GetSize()) athletes = m_athletes.GetSize();
+    // Every record the flight holds: a combined final whose list names
+    // fewer finalists keeps the others, and the up slots that name them.
+    const int athletes = m_athletes.GetSize();
     file.WriteInt32(TagFlight);
     file.WriteInt32(m_nNumber);
     file.WriteInt16(m_nMeasureSystem);

@@ -636,3 +636,23 @@ TEST_F(DataFile, BackupsAreNumberedAfterTheNewest) {
     EXPECT_TRUE(fs::exists(m_folders.Backups() / "Tarsion_002.dat"));
     EXPECT_TRUE(m_sink.m_keys.empty());
 }
+
+// A combined final whose list names fewer finalists than it holds records
+// for (as a damaged file may leave it) reads back as it was saved.
+TEST_F(DataFile, CombinedFinalWithMoreRecordsThanItsListReadsBackAsSaved) {
+    CTarsionDoc doc;
+    MeetBuilder b(doc);
+    b.Event(1, "LJ").Athlete("1", "A").Flight(FlightCombinedFinal).Athlete("1", "A").Athlete("2", "B").Athlete("3", "C");
+    b.CurrentFlight().m_orderList.Add(MakeAthleteRef(0, 0, 0, 0));
+    b.CurrentFlight().m_upSlots[UpSlotUp] = 2;
+    ASSERT_TRUE(doc.SaveDataFile());
+    const std::string saved = ReadBytes(m_folders.DataFile());
+    CTarsionDoc back;
+    ASSERT_TRUE(back.LoadDataFile());
+    const CTSFlight& f = back.m_events[0].m_rounds[0].m_flights[1];
+    EXPECT_EQ(f.m_athletes.GetSize(), 3);
+    EXPECT_EQ(f.m_orderList.GetSize(), 1);
+    EXPECT_EQ(f.m_upSlots[UpSlotUp], 2);
+    ASSERT_TRUE(back.SaveDataFile());
+    EXPECT_EQ(ReadBytes(m_folders.DataFile()), saved);
+}

@@ -1,0 +1,26 @@
+// A results reply of the results server read into a meet that already
+// holds events, then the standings and the other screens' work on it,
+// and a save and a reload.
+#include <cstddef>
+#include <cstdint>
+
+#include "model/TarsionDoc.h"
+#include "tests/fuzz/FuzzSupport.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    FuzzSetUp();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    FuzzSetRulebook(static_cast<int>(size % 4));
+    FuzzSetAnswers(static_cast<uint32_t>(size * 2654435761u));
+    CTarsionDoc doc;
+    FuzzBaseMeet(doc);
+    CString text = FuzzText(data, size);
+    int status = 0, resultFlight = -1;
+    doc.ParseResults(text, nullptr, &status, &resultFlight);
+    FuzzWalkMeet(doc);
+    FuzzSaveAndReload(doc);
+    return 0;
+}
