@@ -109,6 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string saved = ReadBytes(path);
     Start();
     FuzzCheck(theApp.m_bConfigLoaded, "a saved configuration is read back");
+    UseSettings();
     FuzzCheck(theApp.SaveConfiguration(), "a configuration read back is saved again");
     FuzzCheck(ReadBytes(path) == saved, "a configuration read back saves the same");
     FuzzCheck(ReadBytes(FuzzProgramFolder() / "de.lng") == LanguageFile, "the language file is left as it was");

@@ -35,6 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CConnectSocket socket(&doc);
     CCommandProcessor processor;
     processor.m_pDoc = &doc;
+    // Linked both ways, as the transfer window links them.
+    processor.SetSocket(&socket);
     socket.SetCommandProcessor(&processor);
 
     // Receives of 1 to 64 bytes, or everything at once.

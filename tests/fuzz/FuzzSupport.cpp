@@ -121,6 +121,16 @@ bool FuzzWriteFile(const fs::path& path, const uint8_t* data, size_t size) {
     return std::fclose(f) == 0 && ok;
 }
 
+std::string FuzzReadFile(const fs::path& path) {
+    std::string bytes;
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return bytes;
+    char block[65536];
+    for (size_t got; (got = std::fread(block, 1, sizeof block, f)) > 0;) bytes.append(block, got);
+    std::fclose(f);
+    return bytes;
+}
+
 void FuzzFail(const char* what) {
     std::fprintf(stderr, "broken promise: %s\n", what);
     std::fflush(stderr);
@@ -338,9 +348,11 @@ void FuzzSaveAndReload(CTarsionDoc& doc) {
     for (fs::directory_iterator it(g_data, ec), end; !ec && it != end; it.increment(ec))
         if (it->path().filename().string().rfind("Tarsion-damaged-", 0) == 0) fs::remove(it->path(), ec);
     if (!saved) return;
+    const std::string written = FuzzReadFile(g_data / "Tarsion.dat");
     CTarsionDoc again;
     FuzzCheck(again.LoadDataFile(), "a saved meet reads back without damage");
     FuzzCheck(again.m_events.GetSize() == doc.m_events.GetSize(), "a saved meet reads back with all its events");
-    for (int e = 0; e < doc.m_events.GetSize(); ++e)
-        FuzzCheck(again.m_events[e].SameRecord(doc.m_events[e]), "a saved event reads back the same");
+    // Compared as saved: a value that is no number is never equal to itself.
+    FuzzCheck(again.SaveDataFile(), "a meet read back is saved again");
+    FuzzCheck(FuzzReadFile(g_data / "Tarsion.dat") == written, "a meet read back saves the same");
 }

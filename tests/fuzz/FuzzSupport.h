@@ -37,6 +37,8 @@ CString FuzzText(const uint8_t* data, size_t size);
 
 // Writes bytes to a file whole; false when it could not.
 bool FuzzWriteFile(const std::filesystem::path& path, const uint8_t* data, size_t size);
+// A file's bytes; empty when it cannot be read.
+std::string FuzzReadFile(const std::filesystem::path& path);
 
 // A small meet that texts of the results server can name: a long jump
 // (event 101), a high jump (7) with bar heights and a jump-off, a pole
@@ -52,7 +54,8 @@ void FuzzBaseMeet(CTarsionDoc& doc);
 void FuzzWalkMeet(CTarsionDoc& doc);
 
 // Saves the meet to the data file, reads it back into a new meet and
-// checks that it is the same meet, read without damage.
+// checks that it is read without damage, with all its events, and that
+// it saves the same bytes again.
 void FuzzSaveAndReload(CTarsionDoc& doc);
 
 [[noreturn]] void FuzzFail(const char* what);

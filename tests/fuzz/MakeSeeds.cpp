@@ -75,7 +75,11 @@ void DataFiles() {
         CTSRound& first = lj.m_rounds.ElementAt(0);
         first.AddFlight(2);
         CTSFlight& final = first.m_flights.ElementAt(first.AddFlight(FlightCombinedFinal));
-        for (int a = 0; a < 3; ++a) final.m_orderList.Add(MakeAthleteRef(0, 0, 0, a));
+        final.m_horizontal = first.m_flights[0].m_horizontal;
+        for (int a = 0; a < 3; ++a) {
+            final.m_athletes.ElementAt(final.AddAthlete()).CopyFrom(first.m_flights[0].m_athletes[a]);
+            final.m_orderList.Add(MakeAthleteRef(0, 0, 0, a));
+        }
         doc.RelinkEvents();
         FuzzWalkMeet(doc);
         SaveMeet(doc, "rounds-and-final.dat");
