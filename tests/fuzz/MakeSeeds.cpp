@@ -124,8 +124,13 @@ void LanguageFiles() {
     theRegistry = CreateDefaultRegistry();
     theApp.ScanLanguageFiles();
     theApp.SetLanguageChoice(0);
-    if (theApp.LoadLanguageFile() && theApp.SaveLanguageFile())
-        Seed("fuzz_language", "saved-8bit.lng", ReadBytes(FuzzProgramFolder() / "de.lng"));
+    // The head of the saved file (it holds every text): a large seed slows
+    // every input made from it.
+    if (theApp.LoadLanguageFile() && theApp.SaveLanguageFile()) {
+        std::string saved = ReadBytes(FuzzProgramFolder() / "de.lng");
+        const size_t end = saved.rfind('\n', 4096);
+        Seed("fuzz_language", "saved-8bit-head.lng", saved.substr(0, end == std::string::npos ? saved.size() : end + 1));
+    }
     fs::remove(FuzzProgramFolder() / "de.lng");
 }
 
