@@ -94,13 +94,8 @@ void Start() {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    FuzzSetUp();
-    WriteBytes(FuzzProgramFolder() / "de.lng", LanguageFile);
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    WriteBytes(FuzzProgramFolder() / "de.lng", LanguageFile);
     const fs::path path = FuzzDataFolder() / "Tarsion.cfg";
     if (!FuzzWriteFile(path, data, size)) return 0;
     Start();

@@ -6,15 +6,8 @@
 #include "model/TarsionDoc.h"
 #include "tests/fuzz/FuzzSupport.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    FuzzSetUp();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    // The rulebook and the answers to questions vary with the input.
-    FuzzSetRulebook(static_cast<int>(size % 4));
-    FuzzSetAnswers(static_cast<uint32_t>(size * 2654435761u));
+    FuzzVaryWith(size);
     if (!FuzzWriteFile(FuzzDataFolder() / "Tarsion.dat", data, size)) return 0;
     CTarsionDoc doc;
     doc.LoadDataFile();

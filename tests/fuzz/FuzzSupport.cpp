@@ -102,6 +102,16 @@ void FuzzSetRulebook(int rulebook) {
     if (theRegistry) theRegistry->SetInt(u"\\General\\Rulebook", rulebook & 3);
 }
 
+void FuzzVaryWith(size_t size) {
+    FuzzSetRulebook(static_cast<int>(size % 4));
+    FuzzSetAnswers(static_cast<uint32_t>(size * 2654435761u));
+}
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    FuzzSetUp();
+    return 0;
+}
+
 CString FuzzText(const uint8_t* data, size_t size) {
     CString text;
     if (size >= 2 && data[0] == 0xFF && data[1] == 0xFE) {

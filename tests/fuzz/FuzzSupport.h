@@ -19,7 +19,8 @@ class KRegistry;
 // The folders of the program (program, documents, data, settings) inside a
 // folder of this process's own under $TMPDIR (else /dev/shm or /tmp), the
 // store built from the defaults as theRegistry, and the quiet message sink.
-// Called once from LLVMFuzzerInitialize.
+// Called once; the LLVMFuzzerInitialize of this file calls it for every
+// target.
 void FuzzSetUp();
 const std::filesystem::path& FuzzRoot();
 const std::filesystem::path& FuzzProgramFolder();
@@ -30,6 +31,9 @@ const std::filesystem::path& FuzzDataFolder();
 void FuzzSetAnswers(uint32_t pattern);
 // Sets "\General\Rulebook" (0-3).
 void FuzzSetRulebook(int rulebook);
+// The rulebook and the answers chosen by an input's size: each input runs
+// the same way every time, and inputs of other sizes run the other ways.
+void FuzzVaryWith(size_t size);
 
 // Bytes as text: UTF-16LE after a byte-order mark FF FE, else one
 // character per byte, as the exchange's one-byte mode widens them.

@@ -28,11 +28,6 @@ bool Start() {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    FuzzSetUp();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const fs::path path = FuzzProgramFolder() / "fuzz.lng";
     if (!FuzzWriteFile(path, data, size)) return 0;

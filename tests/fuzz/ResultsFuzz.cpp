@@ -7,14 +7,8 @@
 #include "model/TarsionDoc.h"
 #include "tests/fuzz/FuzzSupport.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    FuzzSetUp();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    FuzzSetRulebook(static_cast<int>(size % 4));
-    FuzzSetAnswers(static_cast<uint32_t>(size * 2654435761u));
+    FuzzVaryWith(size);
     CTarsionDoc doc;
     FuzzBaseMeet(doc);
     CString text = FuzzText(data, size);

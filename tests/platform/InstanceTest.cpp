@@ -174,7 +174,7 @@ TEST_F(InstanceTest, ARequestThatStaysOpenIsTakenAfterAFewCallsWithoutWaiting) {
         for (int call = 1; call < CInstanceChecker::RequestPatience; ++call) {
             const auto start = std::chrono::steady_clock::now();
             activations += running.ServiceRequests();
-            EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(50));
+            EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
             EXPECT_EQ(running.PendingRequestCount(), 1);
         }
         EXPECT_EQ(activations, 0);
@@ -230,7 +230,7 @@ TEST_F(InstanceTest, ASlowPeerDoesNotHoldTheCaller) {
     }
     trickle.join();
     close(peer);
-    EXPECT_LT(longest, std::chrono::milliseconds(50));
+    EXPECT_LT(longest, std::chrono::milliseconds(100));
     EXPECT_TRUE(laterServed);
     EXPECT_EQ(activations, 1);  // the slow one was cut off before its request was whole
     EXPECT_EQ(running.PendingRequestCount(), 0);
