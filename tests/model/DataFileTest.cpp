@@ -92,6 +92,13 @@ protected:
         WriteBytes(m_folders.DataFile(), bytes);
         doc.LoadDataFile();
     }
+    // The copies of damaged files kept beside the data file.
+    std::vector<fs::path> DamagedCopies() const {
+        std::vector<fs::path> copies;
+        for (const auto& entry : fs::directory_iterator(m_folders.Data()))
+            if (entry.path().filename().string().rfind("Tarsion-damaged-", 0) == 0) copies.push_back(entry.path());
+        return copies;
+    }
 };
 
 }  // namespace
@@ -315,9 +322,7 @@ TEST_F(DataFile, CountsBeyondTheModelKeepWhatFitsAndReadOn) {
 
     // The save writes what was kept, and keeps the file as it was.
     ASSERT_TRUE(back.SaveDataFile());
-    std::vector<fs::path> copies;
-    for (const auto& entry : fs::directory_iterator(m_folders.Data()))
-        if (entry.path().filename().string().rfind("Tarsion-damaged-", 0) == 0) copies.push_back(entry.path());
+    const std::vector<fs::path> copies = DamagedCopies();
     ASSERT_EQ(copies.size(), 1u);
     EXPECT_EQ(ReadBytes(copies[0]), stored);
     m_sink.m_keys.clear();
@@ -485,14 +490,10 @@ TEST_F(DataFile, RecordsTheMeetCannotUseArePutRightAtLoad) {
         ASSERT_NO_THROW(UseEveryFlight(back));
 
         ASSERT_TRUE(back.SaveDataFile());
-        int copies = 0;
-        for (const auto& entry : fs::directory_iterator(m_folders.Data()))
-            if (entry.path().filename().string().rfind("Tarsion-damaged-", 0) == 0) {
-                EXPECT_EQ(ReadBytes(entry.path()), stored);
-                fs::remove(entry.path());
-                ++copies;
-            }
-        EXPECT_EQ(copies, 1);
+        const std::vector<fs::path> copies = DamagedCopies();
+        ASSERT_EQ(copies.size(), 1u);
+        EXPECT_EQ(ReadBytes(copies[0]), stored);
+        fs::remove(copies[0]);
         m_sink.m_keys.clear();
         CTarsionDoc again;
         EXPECT_TRUE(again.LoadDataFile());
@@ -517,17 +518,12 @@ TEST_F(DataFile, DamagedFileIsReportedAndKeptBeforeItIsReplaced) {
     EXPECT_EQ(doc.GetDamagedDataFile(), m_folders.DataFile());
 
     ASSERT_TRUE(doc.SaveDataFile());
-    std::vector<fs::path> copies;
-    for (const auto& entry : fs::directory_iterator(m_folders.Data()))
-        if (entry.path().filename().string().rfind("Tarsion-damaged-", 0) == 0) copies.push_back(entry.path());
+    const std::vector<fs::path> copies = DamagedCopies();
     ASSERT_EQ(copies.size(), 1u);
     EXPECT_EQ(ReadBytes(copies[0]), damaged);
     EXPECT_TRUE(doc.GetDamagedDataFile().empty());
     ASSERT_TRUE(doc.SaveDataFile());  // one copy is enough
-    int after = 0;
-    for (const auto& entry : fs::directory_iterator(m_folders.Data()))
-        after += entry.path().filename().string().rfind("Tarsion-damaged-", 0) == 0;
-    EXPECT_EQ(after, 1);
+    EXPECT_EQ(DamagedCopies().size(), 1u);
 }
 
 TEST_F(DataFile, EveryTruncationLoadsOnlyWholeEventsAndSaysSo) {

@@ -133,7 +133,9 @@ TEST(MarkText, MarksAndWindsBeyondAnyFieldAreRefused) {
         {"10000000000", MeasureMetric, 1.5},  {endless, MeasureMetric, 1.5},      {"10000.01", MeasureMetric, 1.5},
         {"-10000.01", MeasureMetric, 1.5},    {"10000", MeasureMetric, 10000.0},  {"98.48", MeasureMetric, 98.48},
         // (An English part that is no finite number reads as 0, like one that is no number.)
-        {"900000000-00", MeasureEnglish, 1.5}, {endless + "-00", MeasureEnglish, 0.0}, {"0-" + endless, MeasureEnglish, 0.0},
+        {"900000000-00", MeasureEnglish, 1.5},
+        {endless + "-00", MeasureEnglish, 0.0},
+        {"0-" + endless, MeasureEnglish, 0.0},
         {"833-04", MeasureEnglish, 10000.0},  {"833-04.25", MeasureEnglish, 1.5}, {"250-00", MeasureEnglish, 3000.0},
     };
     for (const auto& c : marks) {
