@@ -145,13 +145,15 @@ inline void TakeShot(FieldBlock& block, CRanjorComponent& shot) {
 }
 
 // Rounds and flights come back sorted by number; a list the file already
-// held in strictly rising order is left as it is, which is what the sort
-// would give, without copying whole records around.
+// held in rising order is left as it is, which is what the sort would give,
+// without copying whole records around. Records of the same number (a
+// damaged file's) keep their order: the sort could swap them at every
+// load, and references to them would name the other one.
 template <typename T>
 void SortStored(CSortedArray<T>& list, CSortedArrayCompare<T> compare) {
     list.m_pCompare = compare;
     for (int i = 1; i < list.GetSize(); ++i) {
-        if (compare(&list[i - 1], &list[i], -1, nullptr) >= 0) {
+        if (compare(&list[i - 1], &list[i], -1, nullptr) > 0) {
             list.Sort(-1, nullptr);
             return;
         }
