@@ -236,6 +236,9 @@ TEST_F(TransferTest, AStartListOfTooManyAthletesIsToldOnce) {
     Prepare(dlg, TransferAddEvent, 7, 1, 1);
     EXPECT_EQ(RunTicking(dlg), IDOK);
     EXPECT_EQ(std::count(messages.begin(), messages.end(), "\\Strings\\Alerts\\TooMuchData"), 1);
+    // The cut start list ends the run as a failure, with no second message.
+    EXPECT_FALSE(dlg.m_bSuccess);
+    EXPECT_EQ(messages.size(), 1u);
     // The flight never holds more athletes than it can address.
     for (const CTSEvent& e : doc.m_events)
         for (const CTSRound& r : e.m_rounds)
