@@ -37,6 +37,11 @@ void CGridCtrl::Changed() {
     if (m_bRedraw && m_pView) m_pView->GridChanged();
 }
 
+// A change of one cell's looks repaints that cell only.
+void CGridCtrl::CellChanged(int row, int col) {
+    if (m_bRedraw && m_pView) m_pView->GridCellChanged(row, col);
+}
+
 void CGridCtrl::SetRedraw(bool on) {
     m_bRedraw = on;
     if (on) Changed();
@@ -142,26 +147,26 @@ void CGridCtrl::DeleteNonFixedRows() {
 
 void CGridCtrl::SetItemText(int row, int col, const CString& text) {
     At(row, col).text = text;
-    Changed();
+    CellChanged(row, col);
 }
 CString CGridCtrl::GetItemText(int row, int col) const { return At(row, col).text; }
 void CGridCtrl::SetItemData(int row, int col, uint32_t data) { At(row, col).data = data; }
 uint32_t CGridCtrl::GetItemData(int row, int col) const { return At(row, col).data; }
 void CGridCtrl::SetItemBkColour(int row, int col, KColor color) {
     At(row, col).bk = color;
-    Changed();
+    CellChanged(row, col);
 }
 KColor CGridCtrl::GetItemBkColour(int row, int col) const { return At(row, col).bk; }
 void CGridCtrl::SetItemFgColour(int row, int col, KColor color) {
     At(row, col).fg = color;
-    Changed();
+    CellChanged(row, col);
 }
 KColor CGridCtrl::GetItemFgColour(int row, int col) const { return At(row, col).fg; }
 void CGridCtrl::SetItemFont(int row, int col, const KFont& font) {
     Cell& c = At(row, col);
     c.font = font;
     c.hasFont = true;
-    Changed();
+    CellChanged(row, col);
 }
 KFont CGridCtrl::GetItemFont(int row, int col) const {
     const Cell& c = At(row, col);
@@ -169,14 +174,14 @@ KFont CGridCtrl::GetItemFont(int row, int col) const {
 }
 void CGridCtrl::SetItemImage(int row, int col, int image) {
     At(row, col).image = image;
-    Changed();
+    CellChanged(row, col);
 }
 int CGridCtrl::GetItemImage(int row, int col) const { return At(row, col).image; }
 void CGridCtrl::SetItemState(int row, int col, unsigned state) { At(row, col).state = state; }
 unsigned CGridCtrl::GetItemState(int row, int col) const { return At(row, col).state; }
 void CGridCtrl::SetItemFormat(int row, int col, unsigned format) {
     At(row, col).format = format;
-    Changed();
+    CellChanged(row, col);
 }
 unsigned CGridCtrl::GetItemFormat(int row, int col) const { return At(row, col).format; }
 const CGridCtrl::Cell& CGridCtrl::GetCell(int row, int col) const { return At(row, col); }

@@ -45,6 +45,8 @@ public:
     virtual int GridClientWidth() const = 0;  // pixels
     virtual int GridClientHeight() const = 0;
     virtual KSize GridTextExtent(const CString& text, const KFont& font) const = 0;
+    // One cell looks different now (its text, colours, font or image).
+    virtual void GridCellChanged(int /*row*/, int /*col*/) { GridChanged(); }
     // The width of a cell's image (0: none, -1: not known here).
     virtual int GridImageWidth(int /*image*/) const { return -1; }
 };
@@ -197,6 +199,7 @@ private:
     const Cell& At(int row, int col) const;
     void Check(int row, int col) const;
     void Changed();
+    void CellChanged(int row, int col);
     void ClampFocus();
     KSize Extent(const CString& text, const KFont& font) const;
 

@@ -16,8 +16,9 @@ namespace KWx {
 void StartWatchdog(int ms, std::function<void()> fn);
 void StopWatchdog();
 
-// Saves a picture of the window as PNG (the window must be shown).
-bool SavePng(CDialog& dlg, const std::string& path);
+// Saves a picture of the window as PNG (the window must be shown), drawn
+// anew or (repaint false) as it shows now.
+bool SavePng(CDialog& dlg, const std::string& path, bool repaint = true);
 // Saves a picture of the whole screen.
 bool SaveScreenPng(const std::string& path);
 // With $TARSION_SHOT_DIR set, every modal window saves a picture of itself

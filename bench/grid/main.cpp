@@ -1,8 +1,8 @@
 // Run under a display, e.g.
 //   xvfb-run -a env GDK_BACKEND=x11 NO_AT_BRIDGE=1 build/bin/bench_grid
-// Prints the median time from the start of the modal run until the screen
-// has been drawn, and the median time of a full refill of its 256 x 12 grid
-// from text, drawn.
+// Prints, one figure a line, the median time from the start of the modal
+// run until the screen has been drawn, and the median time of a full refill
+// of its 256 x 12 grid from text, drawn (goals: 150 ms and 15 ms).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -127,14 +127,13 @@ int main(int argc, char** argv) {
         filled.push_back(screen.m_filled);
         texts.push_back(screen.m_texts);
     }
-    const double s = Median(shown), f = Median(filled);
-    std::printf("modal screen with a %d x %d grid, %d runs\n", kRows, kCols, kRuns);
-    std::printf("median time to shown:  %7.2f ms (goal under 150 ms: %s)\n", s, s < 150 ? "met" : "missed");
-    std::printf("median full refill:    %7.2f ms (goal under 15 ms: %s), of which the texts %.2f ms\n", f,
-                f < 15 ? "met" : "missed", Median(texts));
-    // The grid keeps pictures of the cells it drew: the first run draws
-    // every text anew.
-    std::printf("first run, no cell drawn before: shown %.2f ms, refill %.2f ms\n", shown[0], filled[0]);
+    // One figure a line. The grid keeps pictures of the cells it drew: the
+    // first run draws every text anew.
+    std::printf("grid_shown_median: %.2f ms\n", Median(shown));
+    std::printf("grid_refill_median: %.2f ms\n", Median(filled));
+    std::printf("grid_refill_texts_median: %.2f ms\n", Median(texts));
+    std::printf("grid_shown_first_run: %.2f ms\n", shown[0]);
+    std::printf("grid_refill_first_run: %.2f ms\n", filled[0]);
     KWx::Stop();
     return 0;
 }

@@ -141,6 +141,14 @@ void GridWindow::GridChanged() {
 
 void GridWindow::GridScrolled() { UpdateScrollbar(); }
 
+// One cell changed: only its place is painted again.
+void GridWindow::GridCellChanged(int row, int col) {
+    if (m_inUpdate || !m_grid) return;
+    KRect r;
+    if (!m_grid->GetCellRect(row, col, &r) || r.left >= GetClientSize().x || r.top >= GetClientSize().y) return;
+    RefreshRect(wxRect(r.left, r.top, r.Width(), r.Height()), false);
+}
+
 int GridWindow::GridClientWidth() const { return GetClientSize().x; }
 int GridWindow::GridClientHeight() const { return GetClientSize().y; }
 
@@ -151,11 +159,18 @@ const GridWindow::GridFont& GridWindow::FontFor(const KFont& f) const {
     return m_fonts[key] = GridFont{ToFont(f), FontNumber(key)};
 }
 
+// Measured by the window itself, no drawing context made for each text,
+// and kept: fitting a list's columns measures thousands, most of them seen
+// before.
 KSize GridWindow::GridTextExtent(const CString& text, const KFont& font) const {
-    wxClientDC dc(const_cast<GridWindow*>(this));
-    dc.SetFont(FontFor(font).font);
-    wxSize s = dc.GetTextExtent(ToWx(text));
-    return KSize{s.x, s.y};
+    const GridFont& f = FontFor(font);
+    auto key = std::make_pair(f.number, text);
+    auto known = m_extents.find(key);
+    if (known != m_extents.end()) return known->second;
+    int w = 0, h = 0;
+    GetTextExtent(ToWx(text), &w, &h, nullptr, nullptr, &f.font);
+    if (m_extents.size() > 20000) m_extents.clear();
+    return m_extents[key] = KSize{w, h};
 }
 
 void GridWindow::UpdateScrollbar() {
@@ -270,6 +285,18 @@ void GridWindow::OnPaint(wxPaintEvent&) {
             Reach& fromAbove = below[size_t(c)];
             const bool aboveReaches = fromAbove.at == rect.y && fromAbove.colour >= 0;
             const bool leftReaches = right.at == rect.x && right.colour >= 0;
+            // A cell outside what this paint draws only passes on the lines
+            // it reaches into its neighbours with (a neighbour drawn now
+            // draws them again).
+            if (painted.Contains(rect) == wxOutRegion) {
+                right = Reach();
+                if (horz) right = Reach{rect.GetRight() + 1, pen.GetColour().GetRGB(), &pen, wxPoint(rect.GetLeft(), rect.GetBottom()),
+                                        wxPoint(rect.GetRight() + 1, rect.GetBottom()), true};
+                fromAbove = Reach();
+                if (vert) fromAbove = Reach{rect.GetBottom() + 1, pen.GetColour().GetRGB(), &pen, wxPoint(rect.GetRight(), rect.GetTop()),
+                                            wxPoint(rect.GetRight(), rect.GetBottom() + 1), true};
+                continue;
+            }
             const wxRect shownPart = wxRect(rect).Intersect(wxRect(client));
             // A cell without an image whose text stays inside it is kept whole.
             const bool keepable = cell.image < 0 && rect.x >= 0 && rect.y >= 0 && !shownPart.IsEmpty() &&

@@ -26,6 +26,7 @@ public:
     void SetGrid(CGridCtrl* grid);
     void GridChanged() override;
     void GridScrolled() override;
+    void GridCellChanged(int row, int col) override;
     int GridClientWidth() const override;
     int GridClientHeight() const override;
     KSize GridTextExtent(const CString& text, const KFont& font) const override;
@@ -66,6 +67,7 @@ private:
     wxBitmap m_buffer;  // the grid put together in memory
     // Widths of texts already drawn, by font: most cells repeat a few texts.
     mutable std::map<std::pair<const wxFont*, std::u16string>, int> m_widths;
+    mutable std::map<std::pair<int, std::u16string>, KSize> m_extents;  // by font number
 };
 
 }  // namespace wxk

@@ -103,11 +103,11 @@ void StartWatchdog(int ms, std::function<void()> fn) {
 
 void StopWatchdog() { g_watchdog.reset(); }
 
-bool SavePng(CDialog& dlg, const std::string& path) {
+bool SavePng(CDialog& dlg, const std::string& path, bool repaint) {
     KWxPeer* peer = KWxPeer::Of(dlg);
     if (!peer || !peer->TopWindow() || !peer->TopWindow()->IsShown()) return false;
     wxWindow* w = peer->TopWindow();
-    w->Refresh();
+    if (repaint) w->Refresh();
     w->Update();
     // A window just shown is drawn by the toolkit a moment later.
     for (int waited = 0; !peer->HasBeenPainted() && waited < 2000; waited += 20) ProcessEvents(20);

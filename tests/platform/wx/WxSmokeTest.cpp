@@ -97,6 +97,29 @@ TEST_F(WxSmoke, AGridRepaintedFromItsKeptCellsLooksAsOneDrawnAnew) {
     });
 }
 
+// A changed cell is painted again alone: the screen then looks exactly as
+// one whose every cell was drawn anew.
+TEST_F(WxSmoke, ACellPaintedAgainAloneLooksAsTheWholeGridDrawnAnew) {
+    CDemoScreen screen;
+    Run(screen, [&](CDialog& d) {
+        CGridCtrl& g = d.Grid(IDC_DEMO_GRID);
+        ASSERT_TRUE(KWx::SavePng(d, ShotPath("grid-before-change.png")));
+        g.SetItemText(3, 1, u"8.95");
+        g.SetItemFgColour(4, 2, RGB(0, 0, 255));
+        g.SetItemBkColour(5, 1, RGB(255, 255, 200));
+        d.UpdateWindow();  // the three cells only
+        ASSERT_TRUE(KWx::SavePng(d, ShotPath("grid-cells-changed.png"), false));
+        KWx::ForgetGridPictures();
+        g.Refresh();
+        ASSERT_TRUE(KWx::SavePng(d, ShotPath("grid-drawn-again.png")));
+        const std::string changed = FileBytes(ShotPath("grid-cells-changed.png"));
+        EXPECT_FALSE(changed.empty());
+        EXPECT_TRUE(changed == FileBytes(ShotPath("grid-drawn-again.png")));
+        EXPECT_FALSE(changed == FileBytes(ShotPath("grid-before-change.png")));
+        EXPECT_TRUE(KWx::MenuCommand(d, ID_DEMO_CLOSE));
+    });
+}
+
 TEST_F(WxSmoke, ACommandDisabledByItsUpdateHandlerIsDisabledInMenuAndToolbar) {
     CDemoScreen screen;
     Run(screen, [](CDialog& d) {
