@@ -107,61 +107,12 @@ std::vector<KRect> GetScreenAreas() {
 
 void RegisterMainFrameTemplates() {
     KTemplateTables tables;
-    if (!KTemplates::FindMenu(IDR_MAINFRAME)) {
-        // The item texts are placeholders: the update handlers set the
-        // texts of the language.
-        KMenuTemplate menu{IDR_MAINFRAME, {}};
-        menu.popups.push_back({0, u"File", {{ID_FILE_EXIT, u"Exit", {}}}});
-        menu.popups.push_back({0, u"Event",
-                               {{ID_LOAD_EVENT, u"Load Event", {}},
-                                {ID_SEND_ROUND, u"Send Round", {}},
-                                {0, nullptr, {}},
-                                {ID_ADD_EVENT, u"Add Event", {}},
-                                {ID_ADD_ROUND, u"Add Round", {}},
-                                {ID_ADD_FLIGHT, u"Add Flight", {}},
-                                {0, nullptr, {}},
-                                {ID_GET_RESULT, u"Get Result", {}}}});
-        menu.popups.push_back({0, u"Options",
-                               {{ID_CHECKIN_ROUND, u"Check-In Entire Round", {}},
-                                {0, nullptr, {}},
-                                {ID_DELETE_SELECTED_EVENT, u"Delete Selected Event", {}},
-                                {ID_DELETE_ALL_EVENTS, u"Delete All Events", {}},
-                                {0, nullptr, {}},
-                                {ID_PREFERENCES, u"Preferences", {}}}});
-        menu.popups.push_back(
-            {0, u"Scoreboard", {{ID_SCOREBOARD_INIT, u"Initialize", {}}, {ID_SCOREBOARD_STOP, u"Stop", {}}}});
-        menu.popups.push_back({0, u"Help",
-                               {{ID_HELP_INDEX, u"Index", {}},
-                                {ID_HELP_CONTENTS, u"Contents", {}},
-                                {0, nullptr, {}},
-                                {ID_APP_ABOUT, u"About", {}}}});
-        tables.menus.push_back(menu);
-    }
-    if (!KTemplates::FindToolbar(IDR_MAINFRAME)) {
-        tables.toolbars.push_back(KToolbarTemplate{IDR_MAINFRAME,
-                                                   64,
-                                                   {{ID_LOAD_EVENT, PIC_TOOL_LOAD_EVENT},
-                                                    {ID_SEND_ROUND, PIC_TOOL_SEND_ROUND},
-                                                    {0, 0},
-                                                    {ID_CHECKIN_ROUND, PIC_TOOL_CHECKIN_ROUND},
-                                                    {ID_ADD_FLIGHT, PIC_TOOL_ADD_FLIGHT},
-                                                    {0, 0},
-                                                    {ID_PREFERENCES, PIC_TOOL_PREFERENCES}}});
-    }
-    if (!KTemplates::FindAccelerators(IDR_MAINFRAME)) {
-        tables.accelerators.push_back(KAccelTemplate{IDR_MAINFRAME,
-                                                     {{KMOD_ALT, 'O', ID_PREFERENCES},
-                                                      {KMOD_ALT, 'I', ID_SCOREBOARD_INIT},
-                                                      {KMOD_CTRL, 'Q', ID_FILE_EXIT}}});
-    }
     if (!KTemplates::FindDialog(IDR_MAINFRAME)) {
         // The frame itself: a resizable window whose client area the event
         // tree fills.
         tables.dialogs.push_back(KDialogTemplate{IDR_MAINFRAME, u"Tarsion", 0, 0, KDS_CAPTION | KDS_RESIZABLE, {}});
     }
-    if (!tables.menus.empty() || !tables.toolbars.empty() || !tables.dialogs.empty() || !tables.icons.empty() ||
-        !tables.accelerators.empty())
-        KTemplates::Register(tables);
+    if (!tables.dialogs.empty()) KTemplates::Register(tables);
 }
 
 // ---------------------------------------------------------------- frame
@@ -188,7 +139,11 @@ bool CMainFrame::LoadFrame() {
         RestorePlacement();
     }
     SetMenuTitles();
-    return Create(0, nullptr);
+    if (!Create(0, nullptr)) return false;
+    // The event tree fills the window below the toolbar.
+    if (!SetView(std::make_unique<CTarsionView>(theApp.m_pDocument))) return false;
+    GetTreeView()->OnInitialUpdate();
+    return true;
 }
 
 bool CMainFrame::SetView(std::unique_ptr<CDialog> view) {
@@ -254,15 +209,14 @@ void CMainFrame::OnClose() {
 }
 
 bool CMainFrame::OnCommand(int id, int code, KCommandSource source) {
+    // The view takes the commands of the menu, the toolbar and the keys
+    // first; Exit and About are the window's and the application's.
     switch (id) {
     case ID_FILE_EXIT:
-        if (!theApp.m_bAutorun || source != KCommandSource::Menu) DispatchClose();
+        DispatchClose();
         return true;
     case ID_APP_ABOUT:
         theApp.OnAppAbout();
-        return true;
-    case ID_PREFERENCES:
-        if (theApp.m_pDocument) theApp.m_pDocument->ShowPreferences(this);
         return true;
     default:
         break;
@@ -281,7 +235,12 @@ int CMainFrame::OpenAthleteList(const KFlightRef& flight) {
     return result;
 }
 
-void CMainFrame::UpdateViews() { Invalidate(); }
+CTarsionView* CMainFrame::GetTreeView() { return dynamic_cast<CTarsionView*>(m_view.get()); }
+
+void CMainFrame::UpdateViews() {
+    if (CTarsionView* view = GetTreeView()) view->OnUpdate();
+    Invalidate();
+}
 
 void CMainFrame::OnUpdateCommand(CCmdUI& ui) {
     // While started with "autorun" the menu's Exit is off; its accelerator

@@ -10,28 +10,10 @@
 
 #include "model/FlightRef.h"
 #include "platform/Dialog.h"
+#include "resources/EventTreeIds.h"
 #include "resources/ShellIds.h"
+#include "shell/TarsionView.h"
 
-// Ids of the main window's resources and commands.
-// IDR_MAINFRAME (127) names the frame's menu, toolbar and window.
-enum MainFrameIds : int {
-    ID_LOAD_EVENT = 1059,
-    ID_ADD_EVENT = 1060,
-    ID_ADD_ROUND = 1061,
-    ID_ADD_FLIGHT = 1063,
-    ID_SEND_ROUND = 1064,
-    ID_DELETE_ALL_EVENTS = 32775,
-    ID_DELETE_SELECTED_EVENT = 32786,
-    ID_CHECKIN_ROUND = 32787,
-    ID_FILE_EXIT = 32785,
-    ID_HELP_CONTENTS = 32872,
-    ID_GET_RESULT = 32879,
-    ID_HELP_INDEX = 57666,
-    ID_APP_ABOUT = 57664,
-    ID_PREFERENCES = 32774,
-    ID_SCOREBOARD_INIT = 32805,
-    ID_SCOREBOARD_STOP = 32806,
-};
 
 // The saved placement: the 44 bytes of the value, little-endian: length,
 // flags, show state, minimised position, maximised position, and the
@@ -100,6 +82,8 @@ public:
     int OpenAthleteList(const KFlightRef& flight);
     // The meet changed: the views show it again.
     void UpdateViews();
+    // The event tree that fills the window (null while another view is set).
+    CTarsionView* GetTreeView();
 
     // Writes the window's placement as "WindowPlacement".
     bool SavePlacement();
@@ -120,6 +104,6 @@ private:
     std::unique_ptr<CDialog> m_view;
 };
 
-// Registers the main window's menu, toolbar and window tables unless the
-// resources already hold them.
+// Registers the main window's own window table unless the resources
+// already hold it (its menu, toolbar and accelerators are in the resources).
 void RegisterMainFrameTemplates();

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/screens/EventTree.h"
 #include "foundation/Format.h"
 #include "platform/WxTestDriver.h"
 #include "resources/Pictures.h"
@@ -163,6 +164,7 @@ int main(int argc, char** argv) {
     std::printf("screen_shown_first_run: %.2f ms\n", first);
     std::printf("row_refresh_median: %.2f ms\n", Median(refreshes));
     std::printf("row_refresh_slowest: %.2f ms\n", *std::max_element(refreshes.begin(), refreshes.end()));
+    const bool tree = BenchEventTree();
     KWx::Stop();
-    return 0;
+    return tree ? 0 : 1;
 }
