@@ -1307,13 +1307,6 @@ void CDialog::BindGrid(int id, CGridCtrl& grid) {
 // The grid's notifications and questions reach the dialog as notifications
 // of its control.
 void CDialog::ConnectGrid(int id, CGridCtrl& grid) {
-    grid.m_notify = [this, id](int code, int row, int col) {
-        KNotify n;
-        n.code = code;
-        n.row = row;
-        n.col = col;
-        DispatchNotify(id, n);
-    };
     grid.m_query = [this, id](int code, int row, int col) {
         KNotify n;
         n.code = code;
@@ -1322,6 +1315,7 @@ void CDialog::ConnectGrid(int id, CGridCtrl& grid) {
         DispatchNotify(id, n);
         return n.result;
     };
+    grid.m_notify = [query = grid.m_query](int code, int row, int col) { query(code, row, col); };
 }
 
 // ---------------------------------------------------------------------------

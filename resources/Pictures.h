@@ -1,8 +1,8 @@
 // The program's pictures by name: icons, button faces, toolbar pictures and
 // the status strip, each a PNG file of resources/icons (drawn by
 // make_icons.py). Their ids lie above every control and command id (those
-// stay below 0x10000), so a picture's id never means anything else, and two
-// windows whose pictures once shared a number each have their own.
+// stay below 0x10000), so a picture's id never means anything else; each
+// window's buttons have pictures of their own, even where two look alike.
 #pragma once
 
 enum KPictureId : int {

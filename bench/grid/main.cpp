@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/common/Timing.h"
 #include "foundation/Format.h"
 #include "platform/WxTestDriver.h"
 #include "resources/Pictures.h"
@@ -16,7 +17,7 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = BenchClock;
 
 enum {
     IDD_BENCH = 9301,
@@ -45,8 +46,6 @@ const bool registered = [] {
     });
     return true;
 }();
-
-double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
 class BenchScreen : public CToolbarDialog {
 public:
@@ -98,11 +97,6 @@ public:
     bool m_bDone = false;
     double m_shown = 0, m_filled = 0, m_texts = 0;
 };
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/common/Timing.h"
 #include "bench/screens/EventTree.h"
 #include "foundation/Format.h"
 #include "platform/WxTestDriver.h"
@@ -20,7 +21,7 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = BenchClock;
 
 enum {
     IDD_SCREEN = 9351,
@@ -50,8 +51,6 @@ const bool registered = [] {
     });
     return true;
 }();
-
-double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
 const char16_t* const kNames[] = {u"Smith, Anna", u"Okafor, Grace", u"Lind, Maja", u"Moreau, Claire",
                                   u"Tanaka, Yui", u"Silva, Rosa", u"Novak, Petra", u"Adeyemi, Ruth"};
@@ -130,11 +129,6 @@ public:
     double m_shown = 0;
     std::vector<double> m_refreshes;
 };
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
 
 }  // namespace
 

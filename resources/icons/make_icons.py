@@ -469,6 +469,13 @@ def bar_on_uprights(c, s, top, color=AMBER):
     c.line(3 * s, 45 * s, 45 * s, 45 * s, 2 * s, GREY)
 
 
+def opening_height(c, s):
+    """The bar, and an arrow up through it: the height an athlete starts at."""
+    bar_on_uprights(c, s, 20 * s)
+    c.polygon([(24 * s, 2 * s), (32 * s, 12 * s), (16 * s, 12 * s)], GREEN)
+    c.line(24 * s, 10 * s, 24 * s, 38 * s, 4 * s, GREEN)
+
+
 def takeoff_board(c, s):
     """A runway seen from above with the white take-off board across it."""
     c.polygon([(14 * s, 4 * s), (34 * s, 4 * s), (40 * s, 44 * s), (8 * s, 44 * s)], (200, 110, 70, 255))
@@ -488,9 +495,7 @@ def checkin(kind, size=32):
     c = Canvas(size, size)
     s = size / 48.0
     if kind == "opening-height":
-        bar_on_uprights(c, s, 20 * s)
-        c.polygon([(24 * s, 2 * s), (32 * s, 12 * s), (16 * s, 12 * s)], GREEN)
-        c.line(24 * s, 10 * s, 24 * s, 38 * s, 4 * s, GREEN)
+        opening_height(c, s)
     else:
         takeoff_board(c, s)
     return c
@@ -520,9 +525,7 @@ def status(kind, size=48):
         person(c, s, 17 * s, BLUE)
         c.polygon([(30 * s, 12 * s), (46 * s, 24 * s), (30 * s, 36 * s)], GREEN)
     elif kind == "opening-height":
-        bar_on_uprights(c, s, 20 * s)
-        c.polygon([(24 * s, 2 * s), (32 * s, 12 * s), (16 * s, 12 * s)], GREEN)
-        c.line(24 * s, 10 * s, 24 * s, 38 * s, 4 * s, GREEN)
+        opening_height(c, s)
     elif kind == "board":
         takeoff_board(c, s)
     elif kind == "retire":

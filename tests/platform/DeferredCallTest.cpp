@@ -11,6 +11,7 @@
 #include "foundation/Messages.h"
 #include "platform/Backend.h"
 #include "platform/TestDriver.h"
+#include "tests/platform/RecordingSink.h"
 
 namespace {
 
@@ -29,15 +30,6 @@ const bool registered = [] {
     });
     return true;
 }();
-
-class KQuietSink : public KMessageSink {
-public:
-    int ShowMessage(const CString& text, unsigned, const CString&) override {
-        texts.push_back(text);
-        return IDOK;
-    }
-    std::vector<CString> texts;
-};
 
 // Like a tree whose selection handler must not open a modal window inside
 // the toolkit's signal: it defers the opening.
@@ -75,7 +67,7 @@ protected:
         SetMessageSink(old);
         KModal::Clear();
     }
-    KQuietSink sink;
+    KRecordingSink sink;
     KMessageSink* old = nullptr;
 };
 

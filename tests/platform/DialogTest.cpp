@@ -15,6 +15,7 @@
 #include "platform/Backend.h"
 #include "platform/TestDriver.h"
 #include "resources/Pictures.h"
+#include "tests/platform/RecordingSink.h"
 
 namespace fs = std::filesystem;
 
@@ -94,18 +95,6 @@ const bool registered = [] {
     });
     return true;
 }();
-
-class KRecordingSink : public KMessageSink {
-public:
-    int ShowMessage(const CString& text, unsigned type, const CString& key) override {
-        texts.push_back(text);
-        types.push_back(type);
-        keys.push_back(key);
-        return IDOK;
-    }
-    std::vector<CString> texts, keys;
-    std::vector<unsigned> types;
-};
 
 class TestDlg : public CDialog {
 public:

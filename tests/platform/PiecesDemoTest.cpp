@@ -9,19 +9,11 @@
 #include "platform/Icons.h"
 #include "platform/TestDriver.h"
 #include "tests/platform/PiecesDemo.h"
+#include "tests/platform/RecordingSink.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-class KAnswerSink : public KMessageSink {
-public:
-    int ShowMessage(const CString& text, unsigned, const CString&) override {
-        texts.push_back(text);
-        return IDOK;
-    }
-    std::vector<CString> texts;
-};
 
 class PiecesDemo : public ::testing::Test {
 protected:
@@ -39,7 +31,7 @@ protected:
     }
     CPiecesView& view() { return frame.m_view; }
     KHeldClock clock;  // held before the windows open, so their timers run on it
-    KAnswerSink sink;
+    KRecordingSink sink;
     KMessageSink* old = nullptr;
     CPiecesFrame frame;
 };

@@ -14,6 +14,7 @@
 #include "platform/TestDriver.h"
 #include "platform/WxTestDriver.h"
 #include "tests/platform/PiecesDemo.h"
+#include "tests/platform/RecordingSink.h"
 
 namespace fs = std::filesystem;
 
@@ -23,15 +24,6 @@ std::string ShotPath(const char* name) {
     fs::create_directories(TARSION_SHOT_OUT);
     return (fs::path(TARSION_SHOT_OUT) / name).string();
 }
-
-class KAnswerSink : public KMessageSink {
-public:
-    int ShowMessage(const CString& text, unsigned, const CString&) override {
-        texts.push_back(text);
-        return IDOK;
-    }
-    std::vector<CString> texts;
-};
 
 // How many pixels of a control's row band [top, bottom) have a colour.
 int CountColour(CDialog& dlg, int id, int top, int bottom, KColor colour) {
@@ -87,7 +79,7 @@ protected:
     CPiecesView& view() { return frame.m_view; }
 
     KHeldClock clock;  // the windows' timers run on it
-    KAnswerSink sink;
+    KRecordingSink sink;
     KMessageSink* old = nullptr;
     CPiecesFrame frame;
     CDialog* open = nullptr;
