@@ -176,10 +176,10 @@ const KMenuTemplate* FindMenu(int id);
 const KToolbarTemplate* FindToolbar(int id);
 const KAccelTemplate* FindAccelerators(int id);
 const char* FindIconFile(int id);  // null when the id has no file
-std::vector<int> IconIds();        // every id with a file, ascending
 const KTextTable* FindTexts(int window);
 // Every registered id of a kind, in ascending order (for the tests that
 // walk every window).
 std::vector<int> DialogIds();
 std::vector<int> TextTableIds();
+std::vector<int> IconIds();        // every id with a file, ascending
 }  // namespace KTemplates

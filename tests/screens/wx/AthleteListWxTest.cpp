@@ -1,0 +1,109 @@
+// The athlete list and the check-in of a round on the real widgets under a
+// display: the list of a running long jump with its pictures, a click on
+// the athlete up through the grid widget, and the pictures saved to the
+// build folder's "shots".
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/WxTestDriver.h"
+#include "screens/CheckInDlg.h"
+#include "tests/screens/AthleteListFixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ShotPath(const char* name) {
+    fs::create_directories(TARSION_SHOT_OUT);
+    return (fs::path(TARSION_SHOT_OUT) / name).string();
+}
+
+class AthleteListWx : public AthleteListFixture {
+protected:
+    void SetUp() override {
+        AthleteListFixture::SetUp();
+        m_nAsserts = KWx::AssertCount();
+    }
+    void TearDown() override {
+        KWx::StopWatchdog();
+        EXPECT_EQ(KWx::AssertCount(), m_nAsserts) << "toolkit assertions failed";
+        AthleteListFixture::TearDown();
+    }
+    int Run(CDialog& dlg, std::function<void(CDialog&)> act) {
+        KWx::StartWatchdog(10000, [&dlg] {
+            ADD_FAILURE() << "the window was still open after ten seconds";
+            dlg.EndDialog(-2);
+        });
+        const int result = RunAsUser(dlg, [act](CDialog& d) {
+            KWx::ProcessEvents(50);
+            act(d);
+        });
+        KWx::StopWatchdog();
+        return result;
+    }
+
+private:
+    int m_nAsserts = 0;
+};
+
+TEST_F(AthleteListWx, TheListOfARunningLongJump) {
+    CTSFlight& f = LongJump(6, 6);
+    const double first[6] = {7.12, 6.85, MarkFoul, 6.40, 7.01, 6.66};
+    for (int a = 0; a < 6; ++a) {
+        CMark m;
+        m.m_dMark = first[a];
+        f.m_athletes[a].m_marks.Add(m);
+    }
+    f.m_athletes[5].m_nStatus = StatusNotCheckedIn;
+    f.m_athletes[5].m_marks.RemoveAll();
+    onScreen = [this](KOpenRequest& r) { return Jump(r, 7.20); };
+    CAthleteListDlg dlg;
+    dlg.m_pDoc = &doc;
+    dlg.m_nEvent = dlg.m_nRound = dlg.m_nFlight = 0;
+    const int result = Run(dlg, [&](CDialog& d) {
+        EXPECT_TRUE(KWx::IsToolbarShown(d));
+        EXPECT_TRUE(KWx::HasMenuBar(d));
+        EXPECT_TRUE(KWx::IsControlShown(d, IDC_LIST_GRID));
+        EXPECT_EQ(KWx::ControlLabel(d, IDC_LIST_STATUS), "Attempts: 2 / 6");
+        EXPECT_TRUE(KWx::GridClickCell(d, IDC_LIST_GRID, 1, 2));  // Adams is up
+        KWx::ProcessEvents(50);
+        ASSERT_EQ(opened.size(), 1u);
+        EXPECT_EQ(opened[0].athlete, 0);
+        EXPECT_EQ(Pictures(dlg), (std::vector<int>{StatusPictureNone, StatusPictureUp, StatusPictureOnDeck, StatusPictureInHole, StatusPictureNone,
+                                                    StatusPictureNotCheckedIn}));
+        // Taller: the grid grows and the captions and filters stay below it.
+        const KSize size = d.GetClientSize();
+        const KRect before = KWx::ControlRect(d, IDC_LIST_STATUS);
+        const KRect gridBefore = KWx::ControlRect(d, IDC_LIST_GRID);
+        d.SetClientSize(size.cx, size.cy + 120);
+        KUi::Resize(d, size.cx, size.cy + 120);
+        KWx::ProcessEvents(100);
+        EXPECT_EQ(KWx::ControlRect(d, IDC_LIST_GRID).bottom, gridBefore.bottom + 120);
+        EXPECT_EQ(KWx::ControlRect(d, IDC_LIST_STATUS).top, before.top + 120);
+        EXPECT_TRUE(KWx::SavePng(d, ShotPath("athlete-list.png")));
+        EXPECT_TRUE(KWx::CloseBox(d));
+    });
+    EXPECT_EQ(result, 1);
+}
+
+TEST_F(AthleteListWx, TheCheckInOfARound) {
+    MeetBuilder b(doc);
+    b.Event(101, "Long Jump").Athlete("1", "Lee", "Di", "North").Athlete("2", "Moss", "Eva", "South", {}, StatusNotCheckedIn);
+    b.Flight(2).Athlete("3", "Nash", "Flo", "East").Athlete("4", "Ames", "Bo", "West", {}, StatusNotCheckedIn);
+    CCheckInRoundDlg dlg;
+    dlg.m_pDoc = &doc;
+    dlg.m_nEvent = dlg.m_nRound = 0;
+    const int result = Run(dlg, [&](CDialog& d) {
+        EXPECT_TRUE(KWx::IsControlShown(d, IDC_CHECKIN_ROUND_BOARD));
+        EXPECT_FALSE(KWx::IsControlShown(d, IDC_CHECKIN_ROUND_HEIGHT));
+        EXPECT_TRUE(KWx::GridClickCell(d, IDC_CHECKIN_ROUND_GRID, 1, 1));  // Ames checks in
+        KWx::ProcessEvents(50);
+        EXPECT_TRUE(KWx::SavePng(d, ShotPath("check-in-round.png")));
+        EXPECT_TRUE(KWx::ClickButton(d, IDOK));
+    });
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(doc.m_events[0].m_rounds[0].m_flights[1].m_athletes[1].m_nStatus, StatusCheckedIn);
+}
+
+}  // namespace
