@@ -7,6 +7,7 @@
 
 #include "model/AttemptEntry.h"
 #include "model/Ranking.h"
+#include "resources/AthleteListIds.h"
 #include "resources/StandingsIds.h"
 #include "screens/StandingsDlg.h"
 #include "shell/Openers.h"
@@ -82,8 +83,8 @@ protected:
     }
 
     // A high jump of one flight: Ash and Birch tie for first on count-back
-    // (1.90 at their first try, four misses each), Cedar clears 1.90 at the
-    // second try, Dune stops at 1.85, Elm did not show.
+    // (1.90 at their first try, one miss each below it), Cedar clears 1.90
+    // at the second try, Dune stops at 1.85, Elm did not show.
     void HighJumpWithTie() {
         doc.m_events.RemoveAll();
         MeetBuilder b(doc);
@@ -96,6 +97,17 @@ protected:
         b.Jumper("15", "Elm", "Ed", "West", {}, StatusNotCheckedIn);
     }
     CTSRound& Round0() { return doc.m_events[0].m_rounds[0]; }
+    // The grid row of an athlete, by last name.
+    static int RowOf(CDialog& d, const char* name) {
+        CGridCtrl& grid = d.Grid(IDC_STANDINGS_GRID);
+        for (int r = 1; r < grid.GetRowCount(); ++r)
+            if (ToUtf8(grid.GetItemText(r, 2)) == name) return r;
+        return -1;
+    }
+    // Simple-mode long jumps of six attempts.
+    void SixAttempts() {
+        for (CTSFlight& f : Round0().m_flights) f.m_horizontal.m_nFinalAttempts = 6;
+    }
 };
 
 TEST_F(StandingsTest, AHighJumpShowsTheRankingsPlacesWithTheCountBackTie) {
@@ -104,10 +116,10 @@ TEST_F(StandingsTest, AHighJumpShowsTheRankingsPlacesWithTheCountBackTie) {
     const int result = Open(StandingsView, KFlightRef(0, 0, 0), [&](CDialog& d) {
         EXPECT_EQ(ToUtf8(d.GetWindowText()), "Standings - (7, 1, 1) High Jump");
         EXPECT_EQ(Shown(d), (Rows{
-                                "1|1.90|Ash|North|11|1/4",
-                                "1|1.90|Birch|South|12|1/4",
-                                "3|1.90|Cedar|East|13|2/5",
-                                "4|1.85|Dune|West|14|1/3",
+                                "1|1.90|Birch|South|12|1/1",
+                                "1|1.90|Ash|North|11|1/1",
+                                "3|1.90|Cedar|East|13|2/1",
+                                "4|1.85|Dune|West|14|1/0",
                                 "|DNS|Elm|West|15|0/0",
                             }));
         EXPECT_EQ(NamesAndPlaces(d), ranked);
@@ -189,6 +201,7 @@ TEST_F(StandingsTest, TheFlightAndEventViewsOfARoundOfTwoFlights) {
         .Flight(2)
         .Athlete("3", "Cole", "", "C", {7.31})
         .Athlete("4", "Dorn", "", "D", {6.95});
+    SixAttempts();
     Open(StandingsView, KFlightRef(0, 0, 0), [&](CDialog& d) {
         EXPECT_TRUE(KUi::Visible(d, IDC_STANDINGS_SHOW_EVENT));
         EXPECT_EQ(NamesAndPlaces(d), (Rows{"Able 1", "Baker 2"}));
@@ -223,12 +236,13 @@ TEST_F(StandingsTest, AJumpOffForFirstIsCreatedRunAndMergedIntoTheFlightsPlaces)
             d.UpdateToolbar();
             EXPECT_FALSE(d.IsToolEnabled(ID_STANDINGS_CLOSE));
             // Ash, then Cedar by mistake and off again, then Birch.
-            EXPECT_TRUE(KUi::GridClick(d, IDC_STANDINGS_GRID, 1, 2));
-            KUi::GridClick(d, IDC_STANDINGS_GRID, 3, 2);
-            EXPECT_EQ(d.Grid(IDC_STANDINGS_GRID).GetItemBkColour(3, 0), KColor(0xC8C8C8));
-            KUi::GridClick(d, IDC_STANDINGS_GRID, 3, 2);
-            EXPECT_EQ(d.Grid(IDC_STANDINGS_GRID).GetItemBkColour(3, 0), KColor(0xFFFFFF));
-            KUi::GridClick(d, IDC_STANDINGS_GRID, 2, 2);
+            EXPECT_TRUE(KUi::GridClick(d, IDC_STANDINGS_GRID, RowOf(d, "Ash"), 2));
+            const int cedar = RowOf(d, "Cedar");
+            KUi::GridClick(d, IDC_STANDINGS_GRID, cedar, 2);
+            EXPECT_EQ(d.Grid(IDC_STANDINGS_GRID).GetItemBkColour(cedar, 0), KColor(0xC8C8C8));
+            KUi::GridClick(d, IDC_STANDINGS_GRID, cedar, 2);
+            EXPECT_EQ(d.Grid(IDC_STANDINGS_GRID).GetItemBkColour(cedar, 0), KColor(0xFFFFFF));
+            KUi::GridClick(d, IDC_STANDINGS_GRID, RowOf(d, "Birch"), 2);
             EXPECT_TRUE(KUi::Click(d, IDOK));
         },
         &mode);
@@ -257,24 +271,36 @@ TEST_F(StandingsTest, AJumpOffForFirstIsCreatedRunAndMergedIntoTheFlightsPlaces)
     EXPECT_DOUBLE_EQ(jo.m_vertical.m_heights[0], 1.95);
     EXPECT_DOUBLE_EQ(jo.m_vertical.m_dInterval, 0.05);
 
-    // The athlete list opens the vertical screen for each jumper; there the
-    // attempts are entered: Ash clears 1.95 at the first try, Birch misses
-    // three times.
+    // The jump-off runs from the athlete list: each click on the athlete up
+    // opens the vertical screen, where Ash clears 1.95 at the first try and
+    // Birch misses; the list then decides the place.
     const KOpener previous = KOpeners::Replace(KWindow::VerticalData, [](KOpenRequest& r) {
-        if (r.athlete == 0) {
-            RecordHeightAttempt(*r.doc, r.flight, 0, 0, 0, AttemptMake);
-        } else {
-            for (int slot = 0; slot < 3; ++slot) RecordHeightAttempt(*r.doc, r.flight, 1, 0, slot, AttemptMiss);
-        }
+        const bool ash = r.flight.Athlete(*r.doc, r.athlete).m_strLastName == u"Ash";
+        RecordHeightAttempt(*r.doc, r.flight, r.athlete, 0, 0, ash ? AttemptMake : AttemptMiss);
         return IDOK;
     });
-    for (int athlete : {0, 1}) {
-        KOpenRequest entry{nullptr, &doc, KFlightRef(0, 0, 1)};
-        entry.athlete = athlete;
-        entry.mode = 1;
-        KOpeners::Open(KWindow::VerticalData, entry);
-    }
+    m_messages.clear();
+    KOpenRequest list{nullptr, &doc, KFlightRef(0, 0, 1)};
+    ThenAsUser([&](CDialog& d) {
+        CGridCtrl& grid = d.Grid(IDC_LIST_GRID);
+        for (int turn = 0; turn < 2; ++turn) {
+            const int up = Round0().m_flights[1].m_upSlots[UpSlotUp];
+            ASSERT_GE(up, 0) << turn;
+            const CAthlete& a = Round0().m_flights[1].m_athletes[up];
+            const std::string name = ToUtf8(a.m_strLastName) + "," + ToUtf8(a.m_strFirstName);
+            for (int r = 1; r < grid.GetRowCount(); ++r)
+                if (ToUtf8(grid.GetItemText(r, 2)) == name) {
+                    KUi::GridClick(d, IDC_LIST_GRID, r, 2);
+                    break;
+                }
+        }
+        KUi::Tool(d, ID_LIST_CLOSE);
+    });
+    KOpeners::Open(KWindow::AthleteList, list);
     KOpeners::Replace(KWindow::VerticalData, previous);
+    EXPECT_EQ(m_messages, (std::vector<std::string>{"\\Strings\\Alerts\\JumpOffComplete"}));
+    EXPECT_EQ(jo.m_athletes[0].m_nFlightPlace, 1);
+    EXPECT_EQ(jo.m_athletes[1].m_nFlightPlace, 2);
 
     m_messages.clear();
     Open(StandingsView, KFlightRef(0, 0, 0), [&](CDialog& d) {
@@ -372,7 +398,7 @@ TEST_F(StandingsTest, JumpOffNumbersAreNeverGivenTwice) {
     }
     // The caption of the second jump-off names it.
     Open(StandingsView, KFlightRef(0, 0, 2), [&](CDialog& d) {
-        EXPECT_EQ(ToUtf8(d.GetWindowText()), "Standings - (7, 1, Jump-Off 4) High Jump");
+        EXPECT_EQ(ToUtf8(d.GetWindowText()), "Standings - (7, 1, Jump-Off 3) High Jump");
         KUi::Tool(d, ID_STANDINGS_CLOSE);
     });
 }
@@ -410,6 +436,7 @@ protected:
             .Athlete("3", "Cole", "", "C", {7.31});
         Final().m_orderList.Add(MakeAthleteRef(0, 0, 0, 0));
         Final().m_horizontal.m_nAthletesToFinal = 1;
+        SixAttempts();
     }
     CTSFlight& Final() { return Round0().m_flights[2]; }
     int Count(int number) {
@@ -444,16 +471,31 @@ TEST_F(AddToFinalTest, AnAthleteOfAnotherFlightIsForcedIntoTheFinal) {
     EXPECT_EQ(doc.m_bRebuildOrder, 1);
 }
 
-TEST_F(AddToFinalTest, AnsweringNoOrCancellingChangesNothing) {
-    Build();
-    AnswerSecond(kSure);
-    const int result = Open(StandingsAddToFinal, KFlightRef(0, 0, 2), [&](CDialog& d) {
-        KUi::GridClick(d, IDC_STANDINGS_GRID, 1, 1);
-        d.OnCancel();
-    });
-    EXPECT_EQ(result, IDCANCEL);
-    EXPECT_EQ(Count(TemporaryFinalFlight), 0);
-    EXPECT_EQ(Final().m_orderList.GetSize(), 1);
+TEST_F(AddToFinalTest, AnsweringNoChangesNothingAndNoWayOutLeavesTheTemporaryFlight) {
+    struct Exit {
+        const char* what;
+        std::function<void(CDialog&)> leave;
+        int result;
+    };
+    const Exit exits[] = {
+        {"the close box", [](CDialog& d) { KUi::CloseBox(d); }, IDCANCEL},
+        {"Cancel", [](CDialog& d) { d.OnCancel(); }, IDCANCEL},
+        // Ended from outside its own handlers, as a failure would end it.
+        {"ended from outside", [](CDialog& d) { d.EndDialog(IDABORT); }, IDABORT},
+    };
+    for (const Exit& e : exits) {
+        SCOPED_TRACE(e.what);
+        Build();
+        AnswerSecond(kSure);
+        const int result = Open(StandingsAddToFinal, KFlightRef(0, 0, 2), [&](CDialog& d) {
+            KUi::GridClick(d, IDC_STANDINGS_GRID, 1, 1);
+            e.leave(d);
+        });
+        EXPECT_EQ(result, e.result);
+        EXPECT_EQ(Count(TemporaryFinalFlight), 0);
+        EXPECT_EQ(Round0().m_flights.GetSize(), 4);
+        EXPECT_EQ(Final().m_orderList.GetSize(), 1);
+    }
 }
 
 TEST_F(AddToFinalTest, TheTemporaryFlightHoldsNoMoreThanAFlightCan) {
@@ -464,10 +506,15 @@ TEST_F(AddToFinalTest, TheTemporaryFlightHoldsNoMoreThanAFlightCan) {
             CTSFlight& f = Round0().m_flights[flight];
             f.m_athletes[f.AddAthlete()].m_strLastName = u"Many";
         }
-    Open(StandingsAddToFinal, KFlightRef(0, 0, 2), [&](CDialog& d) {
+    // The screen tells the official while it opens: its own turn comes
+    // after the message.
+    Then([&](CDialog& d) {
         EXPECT_EQ(d.Grid(IDC_STANDINGS_GRID).GetRowCount() - 1, MaxAthletes);
         KUi::Tool(d, ID_STANDINGS_CLOSE);
     });
+    KOpenRequest request{nullptr, &doc, KFlightRef(0, 0, 2)};
+    request.mode = StandingsAddToFinal;
+    KOpeners::Open(KWindow::Standings, request);
     EXPECT_EQ(m_messages, (std::vector<std::string>{kTooMuch}));
     EXPECT_EQ(Count(TemporaryFinalFlight), 0);
 }
