@@ -3,9 +3,12 @@
 // ranking gives them; a jump-off for first set up from the standings, run
 // and merged back into the flight's places; forcing an athlete into a final.
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "links/Plugins.h"
 #include "model/AttemptEntry.h"
+#include "model/DeviceServices.h"
 #include "model/Ranking.h"
 #include "resources/AthleteListIds.h"
 #include "resources/StandingsIds.h"
@@ -517,6 +520,43 @@ TEST_F(AddToFinalTest, TheTemporaryFlightHoldsNoMoreThanAFlightCan) {
     KOpeners::Open(KWindow::Standings, request);
     EXPECT_EQ(m_messages, (std::vector<std::string>{kTooMuch}));
     EXPECT_EQ(Count(TemporaryFinalFlight), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// With the scoreboard plug-in, the standings go to the boards through the
+// document's services: the flight's alone in the flight view, the round's
+// in the event view.
+TEST_F(StandingsTest, SendStandingsGoesToTheBoardsWithThePlugIn) {
+    MeetBuilder b(doc);
+    b.Event(101, "Long Jump", EventTypeLongJump).Athlete("1", "Able", "", "A", {7.10}).Flight(2).Athlete("3", "Cole");
+    struct Services : KDeviceServices {
+        bool IsComPortFree(CTarsionDoc&, int) override { return true; }
+        void ClearLaserControls(CTarsionDoc&) override {}
+        void TestLaserMeasurement(CTarsionDoc&, CDialog*, int, int, int, CString&) override {}
+        void TestWindMeasurement(CTarsionDoc&, CDialog*, int, int, int, CString&) override {}
+        void SendMarksToScoreboards(CTarsionDoc&, bool, bool, int, int, int, int, int, int) override {}
+        void SendStandingsToScoreboards(CTarsionDoc&, int e, int r, int f, bool flightOnly) override {
+            sent.push_back({e, r, f, flightOnly});
+        }
+        std::vector<std::tuple<int, int, int, bool>> sent;
+    } services;
+    KDeviceServices* previous = SetDeviceServices(&services);
+    void* const library = theScoreboardLibrary.m_hLibrary;
+    Open(StandingsView, KFlightRef(0, 0, 0), [&](CDialog& d) {
+        // Without the plug-in the command is off.
+        EXPECT_FALSE(KUi::Tool(d, ID_STANDINGS_SEND));
+        theScoreboardLibrary.m_hLibrary = &services;
+        EXPECT_TRUE(KUi::Tool(d, ID_STANDINGS_SEND));
+        KUi::Click(d, IDC_STANDINGS_SHOW_EVENT);
+        EXPECT_TRUE(KUi::Tool(d, ID_STANDINGS_SEND));
+        KUi::Tool(d, ID_STANDINGS_CLOSE);
+    });
+    theScoreboardLibrary.m_hLibrary = library;
+    SetDeviceServices(previous);
+    EXPECT_EQ(services.sent, (std::vector<std::tuple<int, int, int, bool>>{{0, 0, 0, true}, {0, 0, 0, false}}));
 }
 
 }  // namespace
