@@ -195,7 +195,11 @@ bool CTarsionDoc::AdvanceAliveGroup(int event, int round, int flight, int athlet
         return false;
     }
 
-    if (x.m_nStatus != StatusFinished && x.m_nStatus != StatusNotCheckedIn && x.m_nStatus != StatusSuspended)
+    // A member leaving the group waits with the others, unless it is out of
+    // the competition: finished, a no-show, suspended, qualified or retired
+    // athletes keep their status (a qualified athlete jumps no more).
+    if (x.m_nStatus != StatusFinished && x.m_nStatus != StatusNotCheckedIn && x.m_nStatus != StatusSuspended &&
+        !x.IsQualified() && x.m_nStatus != StatusRetired)
         x.m_nStatus = StatusCheckedIn;
     const int limit = std::min(n, fl.m_athletes.GetSize());
     int newcomer = -1;

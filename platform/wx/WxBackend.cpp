@@ -225,11 +225,39 @@ bool KWxPeer::Create() {
     return true;
 }
 
+namespace wxk {
+
+void ReleaseTimer(std::unique_ptr<DialogTimer> timer) {
+    if (!timer) return;
+    timer->Stop();
+    timer->MarkReleased();
+    // Never destroyed itself: what is left at exit is not deleted after the
+    // toolkit has gone.
+    static auto* released = new std::vector<std::unique_ptr<DialogTimer>>;
+    static bool pending = false;
+    released->push_back(std::move(timer));
+    if (pending || !wxTheApp) return;
+    pending = true;
+    wxTheApp->CallAfter([] {
+        pending = false;
+        // A modal run opened from a timer's handler lets idle time come while
+        // that timer is still inside its Notify: it stays for the next round.
+        std::erase_if(*released, [](const std::unique_ptr<DialogTimer>& t) { return !t->IsFiring(); });
+    });
+}
+
+}  // namespace wxk
+
+void KWxPeer::ReleaseTimers() {
+    for (auto& [id, timer] : m_timers) wxk::ReleaseTimer(std::move(timer));
+    m_timers.clear();
+}
+
 void KWxPeer::Destroy() {
     KClockTimers::Detach(m_dlg);
     if (!m_panel && !m_frame) return;
     *m_alive = false;
-    m_timers.clear();
+    ReleaseTimers();
     if (m_loop) {
         m_loop->ScheduleExit(m_dlg.GetResult());
     }
@@ -1016,15 +1044,19 @@ void KWxPeer::ApplyTool(int id) {
 void KWxPeer::ApplyTimers() {
     // While a test holds the program clock, the window's timers fire from it.
     if (KClock::IsHeld()) {
-        m_timers.clear();
+        ReleaseTimers();
         KClockTimers::Attach(m_dlg);
         return;
     }
     KClockTimers::Detach(m_dlg);
     const auto& wanted = m_dlg.m_timers;
     for (auto it = m_timers.begin(); it != m_timers.end();) {
-        if (!wanted.count(it->first)) it = m_timers.erase(it);
-        else ++it;
+        if (!wanted.count(it->first)) {
+            wxk::ReleaseTimer(std::move(it->second));
+            it = m_timers.erase(it);
+        } else {
+            ++it;
+        }
     }
     for (const auto& [id, timer] : wanted) {
         auto& real = m_timers[id];

@@ -30,9 +30,15 @@ public:
     DialogTimer(CDialog& dlg, int id, Alive alive) : m_dlg(dlg), m_id(id), m_alive(std::move(alive)) {}
     void Notify() override {
         if (!*m_alive) return;
+        ++m_firing;
         m_dlg.DispatchTimer(m_id);
-        if (*m_alive) m_due = m_dlg.GetTimerDue(m_id);
+        --m_firing;
+        // The handler may have killed this timer or closed the window: the
+        // timer object itself is released only later (ReleaseTimer).
+        if (*m_alive && !m_released) m_due = m_dlg.GetTimerDue(m_id);
     }
+    void MarkReleased() { m_released = true; }
+    bool IsFiring() const { return m_firing > 0; }
     void Apply(const KTimer& timer) {
         if (IsRunning() && GetInterval() == timer.period && m_due == timer.due) return;
         m_due = timer.due;
@@ -44,7 +50,14 @@ private:
     int m_id;
     Alive m_alive;
     int64_t m_due = 0;
+    bool m_released = false;
+    int m_firing = 0;
 };
+
+// Stops a timer and deletes it once the toolkit is idle: a timer killed
+// from its own handler (or by a window closed there) is still inside its
+// Notify, and the toolkit reads it after Notify returns.
+void ReleaseTimer(std::unique_ptr<DialogTimer> timer);
 
 // A frame that knows its dialog, so the driver functions find the peer.
 class DialogFrame : public wxFrame {
@@ -122,6 +135,7 @@ private:
     void BuildToolbar();
     void ApplyTool(int id);
     void ApplyTimers();
+    void ReleaseTimers();
     void OnCharHook(wxKeyEvent& e);
     void Bound(wxWindow* w, int id);
     bool Syncing() const { return m_nSyncing > 0; }

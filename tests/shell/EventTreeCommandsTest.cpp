@@ -504,7 +504,7 @@ TEST_F(EventTreeCommands, TheKeysOfTheMainWindowAndExitUnderAutorun) {
     EXPECT_EQ(KSeams::CountStandInCalls("PreferencesService::ShowPreferences"), 2);
     // Alt+I: nothing without the scoreboard plug-in.
     KUi::Key(Frame(), 'I', KMOD_ALT);
-    EXPECT_EQ(KSeams::CountStandInCalls("ScoreboardCommands::RequestInitialize"), 0);
+    EXPECT_EQ(KSeams::CountStandInCalls("Scoreboards::RequestInitialize"), 0);
     theApp.ExitInstance();
 
     // Started with "autorun" the menu's Exit is off, Ctrl+Q still ends the program.
@@ -526,8 +526,8 @@ TEST_F(EventTreeCommands, TheScoreboardCommandsNeedTheScoreboardPlugIn) {
     EXPECT_TRUE(KUi::Key(Frame(), 'I', KMOD_ALT));
     EXPECT_TRUE(Menu(ID_SCOREBOARD_STOP));
     EXPECT_EQ(KSeams::StandInCalls(),
-              (std::vector<std::string>{"ScoreboardCommands::RequestInitialize", "ScoreboardCommands::RequestInitialize",
-                                        "ScoreboardCommands::Stop"}));
+              (std::vector<std::string>{"Scoreboards::RequestInitialize", "Scoreboards::RequestInitialize",
+                                        "Scoreboards::Stop"}));
 }
 
 }  // namespace
