@@ -7,12 +7,14 @@
 #include <vector>
 
 #include "links/Plugins.h"
-#include "model/AttemptEntry.h"
 #include "model/DeviceServices.h"
 #include "model/Ranking.h"
+#include "resources/AthleteDataIds.h"
 #include "resources/AthleteListIds.h"
 #include "resources/StandingsIds.h"
+#include "resources/VerticalDataIds.h"
 #include "screens/StandingsDlg.h"
+#include "screens/VerticalDataDlg.h"
 #include "shell/Openers.h"
 #include "tests/screens/StatusWindowsFixture.h"
 
@@ -277,11 +279,17 @@ TEST_F(StandingsTest, AJumpOffForFirstIsCreatedRunAndMergedIntoTheFlightsPlaces)
     // The jump-off runs from the athlete list: each click on the athlete up
     // opens the vertical screen, where Ash clears 1.95 at the first try and
     // Birch misses; the list then decides the place.
-    const KOpener previous = KOpeners::Replace(KWindow::VerticalData, [](KOpenRequest& r) {
-        const bool ash = r.flight.Athlete(*r.doc, r.athlete).m_strLastName == u"Ash";
-        RecordHeightAttempt(*r.doc, r.flight, r.athlete, 0, 0, ash ? AttemptMake : AttemptMiss);
-        return IDOK;
-    });
+    for (int turn = 0; turn < 2; ++turn)
+        Then([](CDialog& screen) {
+            auto& d = dynamic_cast<CVerticalDataDlg&>(screen);
+            const bool ash = d.m_pDoc->m_events[d.m_nEvent]
+                                 .m_rounds[d.m_nRound]
+                                 .m_flights[d.m_nFlight]
+                                 .m_athletes[d.m_nAthlete]
+                                 .m_strLastName == u"Ash";
+            EXPECT_TRUE(KUi::Click(d, ash ? IDC_VERTICAL_MAKE : IDC_VERTICAL_MISS));
+            EXPECT_TRUE(KUi::Tool(d, ID_CLOSE_DATA));
+        });
     m_messages.clear();
     KOpenRequest list{nullptr, &doc, KFlightRef(0, 0, 1)};
     ThenAsUser([&](CDialog& d) {
@@ -300,7 +308,6 @@ TEST_F(StandingsTest, AJumpOffForFirstIsCreatedRunAndMergedIntoTheFlightsPlaces)
         KUi::Tool(d, ID_LIST_CLOSE);
     });
     KOpeners::Open(KWindow::AthleteList, list);
-    KOpeners::Replace(KWindow::VerticalData, previous);
     EXPECT_EQ(m_messages, (std::vector<std::string>{"\\Strings\\Alerts\\JumpOffComplete"}));
     EXPECT_EQ(jo.m_athletes[0].m_nFlightPlace, 1);
     EXPECT_EQ(jo.m_athletes[1].m_nFlightPlace, 2);
