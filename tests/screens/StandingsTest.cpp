@@ -327,7 +327,8 @@ TEST_F(StandingsTest, AJumpOffForFirstIsCreatedRunAndMergedIntoTheFlightsPlaces)
 
 struct ConfirmCase {
     const char* what;
-    std::vector<int> rows;  // clicked, in order
+    std::vector<const char*> clicks;  // the athletes clicked, in order
+    bool duneAbsent;                  // Dune did not show either
     std::vector<std::string> messages;
     bool created;
 };
@@ -335,22 +336,24 @@ struct ConfirmCase {
 TEST_F(StandingsTest, AJumpOffNeedsTwoAthletesOfOneRealPlace) {
     // clang-format off
     const ConfirmCase cases[] = {
-        {"one athlete", {1}, {kHelp, kSelect}, false},
-        {"places 1 and 3", {1, 3}, {kHelp, kBadPlaces}, false},
-        {"a no-show has no place", {5, 5, 1}, {kHelp, kSelect}, false},
-        {"the tie for first", {2, 1}, {kHelp, kComplete}, true},
+        {"one athlete", {"Ash"}, false, {kHelp, kSelect}, false},
+        {"places 1 and 3", {"Ash", "Cedar"}, false, {kHelp, kBadPlaces}, false},
+        {"one chosen twice is chosen no more", {"Elm", "Elm", "Ash"}, false, {kHelp, kSelect}, false},
+        {"two without a place", {"Elm", "Dune"}, true, {kHelp, kBadPlaces}, false},
+        {"the tie for first", {"Birch", "Ash"}, false, {kHelp, kComplete}, true},
     };
     // clang-format on
     for (const ConfirmCase& c : cases) {
         SCOPED_TRACE(c.what);
         HighJumpWithTie();
+        if (c.duneAbsent) Round0().m_flights[0].m_athletes[3].m_nStatus = StatusNotCheckedIn;
         m_messages.clear();
         int mode = -1;
         const int result = Open(
             StandingsView, KFlightRef(0, 0, 0),
             [&](CDialog& d) {
                 KUi::Menu(d, ID_STANDINGS_SETUP_JUMP_OFF);
-                for (int row : c.rows) KUi::GridClick(d, IDC_STANDINGS_GRID, row, 0);
+                for (const char* name : c.clicks) KUi::GridClick(d, IDC_STANDINGS_GRID, RowOf(d, name), 0);
                 KUi::Click(d, IDOK);
                 if (d.IsModalRunning()) KUi::Click(d, IDCANCEL);
             },
@@ -506,6 +509,40 @@ TEST_F(AddToFinalTest, AnsweringNoChangesNothingAndNoWayOutLeavesTheTemporaryFli
         EXPECT_EQ(Round0().m_flights.GetSize(), 4);
         EXPECT_EQ(Final().m_orderList.GetSize(), 1);
     }
+}
+
+TEST_F(AddToFinalTest, AFullRoundTakesNoTemporaryFlight) {
+    Build();
+    for (int n = 3; Round0().m_flights.GetSize() < MaxFlights; ++n) Round0().AddFlight(n);
+    const int fin = doc.FindFlightIndex(-1, 0, 0, FlightCombinedFinal, true);
+    Then([&](CDialog& d) {
+        EXPECT_EQ(d.Grid(IDC_STANDINGS_GRID).GetRowCount(), 1);
+        KUi::GridClick(d, IDC_STANDINGS_GRID, 1, 1);
+        KUi::Tool(d, ID_STANDINGS_CLOSE);
+    });
+    KOpenRequest request{nullptr, &doc, KFlightRef(0, 0, fin)};
+    request.mode = StandingsAddToFinal;
+    KOpeners::Open(KWindow::Standings, request);
+    EXPECT_EQ(m_messages, (std::vector<std::string>{kTooMuch}));
+    EXPECT_EQ(Round0().m_flights.GetSize(), MaxFlights);
+    EXPECT_EQ(Count(TemporaryFinalFlight), 0);
+    EXPECT_EQ(Round0().m_flights[fin].m_orderList.GetSize(), 1);
+}
+
+// A second event of the same number and round (a second meet day, say)
+// gives its athletes too, and each row names its own athlete.
+TEST_F(AddToFinalTest, AnotherEventOfTheSameNumberGivesItsOwnAthletes) {
+    Build();
+    MeetBuilder(doc).Event(101, "Long Jump B", EventTypeLongJump).Athlete("7", "Zed", "", "Z", {7.50});
+    doc.m_events[1].m_rounds[0].m_flights[0].m_horizontal.m_nFinalAttempts = 6;
+    Open(StandingsAddToFinal, KFlightRef(0, 0, 2), [&](CDialog& d) {
+        EXPECT_EQ(NamesAndPlaces(d), (Rows{"Zed 1", "Cole 2", "Able 3", "Baker 0"}));
+        KUi::GridClick(d, IDC_STANDINGS_GRID, RowOf(d, "Zed"), 1);
+        KUi::Tool(d, ID_STANDINGS_CLOSE);
+    });
+    ASSERT_EQ(Final().m_orderList.GetSize(), 2);
+    EXPECT_EQ(Final().m_orderList[0], MakeAthleteRef(1, 0, 0, 0));
+    EXPECT_EQ(ToUtf8(Final().m_athletes[0].m_strLastName), "Zed");
 }
 
 TEST_F(AddToFinalTest, TheTemporaryFlightHoldsNoMoreThanAFlightCan) {
