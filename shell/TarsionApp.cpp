@@ -8,6 +8,7 @@
 #include "foundation/Messages.h"
 #include "foundation/Registry.h"
 #include "foundation/StoreAccess.h"
+#include "links/DocumentDevices.h"
 #include "links/LinkSettings.h"
 #include "links/Plugins.h"
 #include "model/AppServices.h"
@@ -348,6 +349,8 @@ bool CTarsionApp::InitInstance(const std::vector<CString>& args) {
     LoadScoreboardPlugin(programFolder);
     LoadRanjorPlugin(programFolder, theRegistry);
     LoadWindPlugin(programFolder, theRegistry);
+    // The document's laser and wind services (the test readings).
+    InstallDeviceServices();
 
     // The command line, the meet and the main window.
     CTarsionCommandLineInfo commandLine;
@@ -448,6 +451,7 @@ int CTarsionApp::ExitInstance() {
     ClearComPortList();
     // The laser and wind objects were made with the store: they are handed
     // back while it still exists.
+    RemoveDeviceServices();
     ReleasePlugins();
     SetTextLookup(nullptr);
     delete theRegistry;
