@@ -23,4 +23,14 @@ void EnterVertical(CDialog& screen, int height, int slot, char result, const std
 // The pass prompt: a pass of the whole height.
 void PassTheHeight(CDialog& prompt);
 
+extern const int VerticalSetup;
+extern const int Standings;
+// On the vertical set-up: the plan's start, end and interval picked on
+// their buttons (in hundredths of the flight's metres), Apply, the alive
+// groups of three, OK.
+void SetUpVertical(CDialog& setup, int start, int end, int interval);
+// On the standings: Set Up Jump-Off, the athletes whose names hold these
+// texts chosen on the grid, OK.
+void ChooseJumpOff(CDialog& standings, const std::string& first, const std::string& second);
+
 }  // namespace steps

@@ -39,6 +39,7 @@
 #include "screens/CheckInDlg.h"
 #include "screens/Screens.h"
 #include "screens/SetupHorizontalDlg.h"
+#include "screens/StandingsDlg.h"
 #include "shell/MainFrame.h"
 #include "shell/MessageBoxDlg.h"
 #include "shell/Openers.h"
@@ -440,10 +441,14 @@ TEST_F(WholeMeet, ThreeEventsFromTheServersStartListsToItsResults) {
     // --- The high jump under the NCAA rulebook, in alive groups of two.
     Rulebook(RulebookNCAA);
     {
-        // Not through a window yet: the vertical set-up (bar heights, alive groups).
-        CTSFlight& f = Flight(HighJump);
-        for (double h : {1.80, 1.85, 1.90, 1.95}) f.m_vertical.m_heights.Add(h);
-        f.m_vertical.m_nGroupSize = 2;
+        // Not through a window yet: the list's Set-Up command opens the set-up.
+        On(steps::VerticalSetup, [](CDialog& d) { steps::SetUpVertical(d, 180, 195, 5); });
+        KOpenRequest request{nullptr, &Doc(), KFlightRef(EventIndex(HighJump), 0, 0)};
+        EXPECT_EQ(KOpeners::Open(KWindow::VerticalSetup, request), IDOK);
+        std::vector<double> heights(Flight(HighJump).m_vertical.m_heights.begin(),
+                                    Flight(HighJump).m_vertical.m_heights.end());
+        EXPECT_EQ(heights.size(), 4u);
+        EXPECT_EQ(Flight(HighJump).m_vertical.m_nGroupSize, 3);
     }
     CheckInRound(HighJump);
     // 21 and 22 level at 1.90 on height and count-back; a pass asked
@@ -460,29 +465,19 @@ TEST_F(WholeMeet, ThreeEventsFromTheServersStartListsToItsResults) {
     SendRound(HighJump);
     EXPECT_EQ(Doc().m_bTieFound, 1);
 
-    // The jump-off for first: one attempt a height, 1.95 then 1.93.
+    // The jump-off for first, chosen on the standings: one attempt a
+    // height from 1.95; when both miss, the bar goes down by the interval.
     {
-        // Not through a window yet: the standings decide the jump-off and
-        // create its flight with the jump-off set-up.
-        const int e = EventIndex(HighJump);
-        CTSRound& round = Doc().m_events[e].m_rounds[0];
-        const int jf = round.AddFlight(FlightJumpOffBase);
-        ASSERT_GE(jf, 0);
-        Doc().RelinkEvents();
-        CTSFlight& main = round.m_flights[0];
-        CTSFlight& jumpOff = round.m_flights[jf];
-        for (double h : {1.95, 1.93}) jumpOff.m_vertical.m_heights.Add(h);
-        jumpOff.m_nJumpOffPlace = 1;
-        for (const CAthlete& a : main.m_athletes) {
-            if (a.m_nFlightPlace != 1) continue;
-            CAthlete copy = a;
-            copy.m_marks.RemoveAll();
-            copy.m_nStatus = StatusCheckedIn;
-            jumpOff.m_athletes[jumpOff.AddAthlete()] = copy;
-            jumpOff.m_orderList.Add(jumpOff.m_athletes.GetUpperBound());
-        }
-        ASSERT_EQ(jumpOff.m_athletes.GetSize(), 2);
+        // Not through a window yet: the list's Standings command opens the standings.
+        On(steps::Standings, [](CDialog& d) { steps::ChooseJumpOff(d, "Last21", "Last22"); });
+        KOpenRequest request{nullptr, &Doc(), KFlightRef(EventIndex(HighJump), 0, 0)};
+        request.mode = StandingsView;
+        EXPECT_EQ(KOpeners::Open(KWindow::Standings, request), IDOK);
+        EXPECT_EQ(request.mode, StandingsJumpOff);
+        ASSERT_EQ(Doc().m_events[EventIndex(HighJump)].m_rounds[0].m_flights.GetSize(), 2);
+        EXPECT_EQ(Flight(HighJump, 1).m_athletes.GetSize(), 2);
         Frame().UpdateViews();
+        EXPECT_EQ(Tree()[8], "    Jump-Off 1");
     }
     const Script jumpOff = {{"21", {"X", "O"}}, {"22", {"X", "X"}}};
     EXPECT_EQ(RunVerticalFlight(HighJump, 1, jumpOff), 4);
@@ -492,7 +487,8 @@ TEST_F(WholeMeet, ThreeEventsFromTheServersStartListsToItsResults) {
     EXPECT_EQ(Flight(HighJump, 1).m_athletes[1].m_nFlightPlace, 2);
     for (const std::string& b : boxes)
         if (b != "\\Strings\\Alerts\\AliveGroupChange" && b != "\\Strings\\Alerts\\EndOfAliveGroups" &&
-            b != "\\Strings\\Alerts\\JumpOffComplete")
+            b != "\\Strings\\Alerts\\JumpOffComplete" && b != "\\Strings\\Dialogs\\Standings\\JumpOffHelp" &&
+            b != "\\Strings\\Alerts\\JumpOffCompleteInfo")
             ADD_FAILURE() << "box in the high jump: " << b;
     boxes.clear();
 
@@ -550,7 +546,7 @@ TEST_F(WholeMeet, ThreeEventsFromTheServersStartListsToItsResults) {
             }
     };
     verticalLines(1, highJump, {"1.80", "1.85", "1.90", "1.95"});
-    verticalLines(FlightJumpOffBase, jumpOff, {"1.95", "1.93"});
+    verticalLines(FlightJumpOffBase, jumpOff, {"1.95", "1.90"});
     std::vector<std::string> logged;
     {
         std::ifstream in(home.Log());
@@ -612,7 +608,7 @@ TEST_F(WholeMeet, ThreeEventsFromTheServersStartListsToItsResults) {
         // The shot put.
         {"32", 1}, {"31", 2}, {"33", 3},
         // The high jump: the jump-off's winner.
-        {"21", 1},
+        {"21", 1}, {"22", 2}, {"23", 3}, {"24", 4},
     };
     for (const auto& [bib, place] : ranked) EXPECT_EQ(places[bib], place) << "bib " << bib;
 }
