@@ -504,6 +504,12 @@ TEST_F(WholeMeet, ThreeEventsFromTheServersStartListsToItsResults) {
     EXPECT_EQ(RunHorizontalFlight(ShotPut, 0, shotPut, false), 9);
     SendRound(ShotPut);
 
+    // No step of the meet reached a seam's stand-in but the scoreboard
+    // manager's, which is still being built (the screens tell it of every
+    // athlete's clock).
+    for (const std::string& call : KSeams::StandInCalls())
+        EXPECT_EQ(call.rfind("Scoreboards::", 0), 0u) << call;
+
     // --- Exit, and start again on the same folders.
     const std::vector<std::string> left = Summary(Doc());
     Exit();
