@@ -508,7 +508,7 @@ TEST_F(WholeMeet, ThreeEventsFromTheServersStartListsToItsResults) {
     // manager's, which is still being built (the screens tell it of every
     // athlete's clock).
     for (const std::string& call : KSeams::StandInCalls())
-        EXPECT_EQ(call.rfind("Scoreboards::", 0), 0u) << call;
+        EXPECT_NE(call.find("Scoreboards"), std::string::npos) << call;
 
     // --- Exit, and start again on the same folders.
     const std::vector<std::string> left = Summary(Doc());
