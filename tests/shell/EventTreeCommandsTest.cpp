@@ -232,7 +232,11 @@ TEST_F(EventTreeCommands, ANewFlightIsNumberedAfterTheOrdinaryFlightsAndTakesThe
     Refresh();
     ASSERT_TRUE(Pick(1, 0));
     boxes.clear();
-    Then([](CDialog& d) { KUi::Click(d, IDC_ADD_FLIGHT_FLIGHT); });
+    Then([](CDialog& d) {
+        KUi::Click(d, IDC_ADD_FLIGHT_FLIGHT);
+        EXPECT_TRUE(d.IsModalRunning()) << "the window stays open";
+        KUi::Click(d, IDCANCEL);
+    });
     ASSERT_TRUE(Menu(ID_ADD_FLIGHT));
     EXPECT_EQ(boxes, Lines{"\\Strings\\Alerts\\TooMuchData"});
     EXPECT_EQ(Doc().m_events[1].m_rounds[0].GetFlightCount(), MaxFlights);
