@@ -43,8 +43,9 @@ public:
     void OnClose() override;
     void OnUpdateCommand(CCmdUI& ui) override;
 
-    // The refresh operations, on the list's own flight.
-    void RefreshAll();
+    // The refresh operations, on the list's own flight. fromFlight: the
+    // order comes from the flight's stored order list.
+    void RefreshAll(bool fromFlight = false);
     void RebuildOrder(bool fromFlight);
     void ResolveJumpOff();
     void SelectNextUp();
@@ -92,6 +93,25 @@ private:
     void OnRebuildOrderCommand();
     void OnCheckInFlight();
     void OnCloseList();
+    void OnSetupEvent();
+    void OnAddAthlete();
+    void OnReviewMarks();
+    void OnViewStandings();
+    void OnViewBarHeights();
+    void OnConvertBarHeight();
+    void OnDeleteFlight();
+    void OnForceToFinal();
+    void OnTestLaser();
+    void OnTestWind();
+    void OnScoreboardMessage();
+    void OnChoosePhaseByMenu(int view);
+    void OnPrelim();
+    void OnFinal();
+    // True when another flight's stored order names athletes of this one
+    // (a combined final), or a jump-off of the round draws on it.
+    bool IsFlightDrawnOn();
+    bool HasPhaseView();
+    void OrderWholeFlight(int n);
     CString FlightLabel();
     void LayoutControls(int dx, int dy);
 };
