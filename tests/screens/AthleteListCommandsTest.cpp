@@ -5,6 +5,7 @@
 
 #include "foundation/Seam.h"
 #include "links/Plugins.h"
+#include "links/TransferDlg.h"
 #include "links/ScoreboardCommands.h"
 #include "model/Constants.h"
 #include "model/Ranking.h"
@@ -514,6 +515,61 @@ TEST_F(AthleteListCommandsTest, ForceToFinalInACombinedFinalListsTheFinalsOwnAth
         KFlightRef(0, 0, 2));
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0], (KOpened{KWindow::Standings, -1, 1, -1}));
+}
+
+// Send and Load are the official's own: they go out whatever the settings
+// for sending after each attempt say, a combined final sends every flight
+// of the round, and Check-In, Review Marks and Bar Heights open their
+// windows for the list's flight.
+TEST_F(AthleteListCommandsTest, TheListsOtherCommandsReachTheirWindows) {
+    std::vector<KOpened> transfers;
+    KOpener previous = KOpeners::Replace(KWindow::Transfer, [&](KOpenRequest& r) {
+        transfers.push_back({KWindow::Transfer, r.flight.flight, r.mode, r.value});
+        return IDOK;
+    });
+    struct Case {
+        const char* what;
+        bool combinedFinal;
+        bool vertical;
+        int command;
+        bool byTool;
+        std::vector<KOpened> transfers;
+        std::vector<KOpened> windows;
+    } cases[] = {
+        {"send", false, false, ID_LIST_SEND_RESULTS, true, {{KWindow::Transfer, 0, TransferSendFlight, -1}}, {}},
+        {"send from a combined final", true, false, ID_LIST_SEND_RESULTS, false,
+         {{KWindow::Transfer, 0, TransferSendAllFlights, -1}}, {}},
+        {"load", false, false, ID_LIST_LOAD_RESULTS, false, {{KWindow::Transfer, 0, TransferLoadResults, 0}}, {}},
+        {"check-in", false, false, ID_LIST_CHECKIN_FLIGHT, true, {}, {{KWindow::CheckInFlight, -1, 0, -1}}},
+        {"review marks", false, false, ID_LIST_REVIEW_MARKS, false, {}, {{KWindow::ReviewMarks, -1, 0, -1}}},
+        {"bar heights", false, true, ID_LIST_VIEW_BAR_HEIGHTS, false, {}, {{KWindow::BarHeights, 0, 0, -1}}},
+    };
+    theRegistry->SetInt(u"\\Database\\UpdateMode", 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        doc.m_events.RemoveAll();
+        transfers.clear();
+        opened.clear();
+        MeetBuilder b(doc);
+        b.Event(101, "Event", c.vertical ? EventTypeHighJump : EventTypeLongJump).Heights({1.50});
+        b.Athlete("1", "Lee").Athlete("2", "Moss");
+        if (c.combinedFinal) b.Flight(2).Athlete("3", "Nash").Flight(FlightCombinedFinal).Athlete("1", "Lee");
+        for (CTSFlight& f : doc.m_events[0].m_rounds[0].m_flights) f.m_horizontal.m_nFinalAttempts = 3;
+        const int shown = c.combinedFinal ? 2 : 0;
+        RunList(
+            [&](CAthleteListDlg& d) {
+                EXPECT_TRUE(c.byTool ? KUi::Tool(d, c.command) : KUi::Menu(d, c.command));
+                EXPECT_TRUE(d.IsModalRunning());
+            },
+            KFlightRef(0, 0, shown));
+        EXPECT_EQ(transfers, c.transfers);
+        EXPECT_EQ(opened, c.windows);
+    }
+    // Load by its key.
+    transfers.clear();
+    RunList([&](CAthleteListDlg& d) { EXPECT_TRUE(KUi::Key(d, 'L', KMOD_ALT)); });
+    EXPECT_EQ(transfers.size(), 1u);
+    KOpeners::Replace(KWindow::Transfer, previous);
 }
 
 }  // namespace
