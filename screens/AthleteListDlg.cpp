@@ -160,6 +160,7 @@ bool CAthleteListDlg::OnInitDialog() {
     OnCommandId(ID_LIST_SEND_RESULTS, [this] { SendResults(true); });
     OnCommandId(ID_LIST_LOAD_RESULTS, [this] {
         if (!LoadResults(true)) {
+            m_bFlightGone = 1;
             KillTimer(IDT_ATHLETE_LIST);
             EndDialog(2);
         }
@@ -243,6 +244,10 @@ void CAthleteListDlg::OnCloseList() {
 }
 
 void CAthleteListDlg::OnUpdateCommand(CCmdUI& ui) {
+    if (m_bFlightGone) {
+        ui.Enable(false);
+        return;
+    }
     const CTSFlight& flight = Flight();
     const EventTypeCode type = Type();
     const CTSRound& round = Ref().Round(*m_pDoc);
@@ -626,6 +631,7 @@ void CAthleteListDlg::OpenDataEntry(int athlete) {
         m_pDoc->m_bLoadResultsPending = 0;
         if (!LoadResults(false)) {
             // The flight is gone: the event tree builds itself again.
+            m_bFlightGone = 1;
             KillTimer(IDT_ATHLETE_LIST);
             EndDialog(2);
         }
@@ -662,7 +668,7 @@ void CAthleteListDlg::OnTimer(int timerId) {
         CToolbarDialog::OnTimer(timerId);
         return;
     }
-    if (!m_pDoc->m_bNextUpQueued || m_pDoc->m_nQueuedRow <= 0 || m_nClickStamp == -1) return;
+    if (m_bFlightGone || !m_pDoc->m_bNextUpQueued || m_pDoc->m_nQueuedRow <= 0 || m_nClickStamp == -1) return;
     if (KClock::Milliseconds() - m_nClickStamp < kReplayDelayMs) return;
     const int row = m_pDoc->m_nQueuedRow;
     EndWaitCursor();
@@ -833,6 +839,7 @@ void CAthleteListDlg::OnDeleteFlight() {
         else
             m_pDoc->DeleteEvent(m_nEvent);
     }
+    m_bFlightGone = 1;
     m_pDoc->m_orderList.SetSize(0);
     m_pDoc->SaveDataFile();
     EndDialog(2);
@@ -960,7 +967,7 @@ void CAthleteListDlg::OnColumnWidth(int col) {
 
 void CAthleteListDlg::OnSize(int cx, int cy) {
     CToolbarDialog::OnSize(cx, cy);
-    if (!m_bLayoutReady || cx <= 1 || cy <= 1) return;
+    if (m_bFlightGone || !m_bLayoutReady || cx <= 1 || cy <= 1) return;
     const int dx = cx - m_nLastWidth, dy = cy - m_nLastHeight;
     if (dx == 0 && dy == 0) return;
     LayoutControls(dx, dy);

@@ -78,6 +78,9 @@ public:
     int m_nClickedAthlete = -1;
     int m_nOrderCount = 0;
     int64_t m_nClickStamp = -1;
+    // The list's flight was deleted or went away in a load: nothing reads
+    // it while the window closes.
+    uint8_t m_bFlightGone = 0;
 
 private:
     KFlightRef Ref() const { return KFlightRef(m_nEvent, m_nRound, m_nFlight); }

@@ -153,4 +153,21 @@ TEST_F(AthleteListWx, TheViewMenuOfATripleJumpFinal) {
     EXPECT_EQ(result, 1);
 }
 
+// The flight deleted on the real widgets: the window closes with 2 while
+// the toolkit still asks it about its menu and tools.
+TEST_F(AthleteListWx, DeletingTheFlightClosesTheList) {
+    LongJump(3, 3);
+    answer = IDYES;
+    CAthleteListDlg dlg;
+    dlg.m_pDoc = &doc;
+    dlg.m_nEvent = dlg.m_nRound = dlg.m_nFlight = 0;
+    const int result = Run(dlg, [&](CDialog& d) {
+        EXPECT_TRUE(KWx::MenuCommand(d, ID_LIST_DELETE_FLIGHT));
+        KWx::ProcessEvents(50);
+    });
+    EXPECT_EQ(result, 2);
+    EXPECT_TRUE(doc.m_events.IsEmpty());
+    EXPECT_EQ(messages, std::vector<std::string>{"\\Strings\\Prompts\\AreYouSure"});
+}
+
 }  // namespace
