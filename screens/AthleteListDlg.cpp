@@ -15,6 +15,7 @@
 #include "resources/Pictures.h"
 #include "screens/AthleteClock.h"
 #include "screens/EntryServices.h"
+#include "screens/ViewBarHeightsDlg.h"
 #include "shell/Openers.h"
 #include "shell/WaitDlg.h"
 
@@ -791,7 +792,7 @@ void CAthleteListDlg::OnViewStandings() {
 
 void CAthleteListDlg::OnViewBarHeights() {
     KOpenRequest request{this, m_pDoc, Ref()};
-    request.mode = 0;  // the heights themselves
+    request.mode = int(BarHeightsMode::Heights);
     request.athlete = 0;
     KOpeners::Open(KWindow::BarHeights, request);
 }
