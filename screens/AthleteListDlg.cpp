@@ -15,6 +15,8 @@
 #include "resources/Pictures.h"
 #include "screens/AthleteClock.h"
 #include "screens/EntryServices.h"
+#include "screens/SetupHorizontalDlg.h"
+#include "screens/StandingsDlg.h"
 #include "screens/ViewBarHeightsDlg.h"
 #include "shell/Openers.h"
 #include "shell/WaitDlg.h"
@@ -26,16 +28,11 @@ constexpr uint32_t kEmptyRow = 0xFFFFFFFFu;  // the item data of a row that name
 constexpr int kStatusImageWidth = 18;
 constexpr int kReplayDelayMs = 1000;
 
-// What the standings screen is opened for, and what it says it did.
-constexpr int kStandingsView = 0;
-constexpr int kStandingsAddToFinal = 1;
-constexpr int kStandingsJumpOff = 2;
-
 // The sections of the horizontal set-up: all, or in a final only the laser
 // (throws) or the boards and the laser (jumps).
-constexpr int kSetupAllSections = 1;
-constexpr int kSetupLaserSections = 16;
-constexpr int kSetupBoardAndLaserSections = 24;
+constexpr int kSetupAllSections = SetupAll;
+constexpr int kSetupLaserSections = SetupLaser;
+constexpr int kSetupBoardAndLaserSections = SetupBoards | SetupLaser;
 
 int FilterOfCommand(int id) {
     switch (id) {
@@ -780,9 +777,9 @@ void CAthleteListDlg::OnViewStandings() {
     m_nClickedPos = -1;
     m_pDoc->m_nNewFlightIndex = -1;
     KOpenRequest request{this, m_pDoc, Ref()};
-    request.mode = kStandingsView;
+    request.mode = StandingsView;
     KOpeners::Open(KWindow::Standings, request);
-    if (request.mode == kStandingsJumpOff) {
+    if (request.mode == StandingsJumpOff) {
         // A jump-off flight was set up: the event tree shows it next.
         m_pDoc->SaveDataFile();
         KillTimer(IDT_ATHLETE_LIST);
@@ -848,7 +845,7 @@ void CAthleteListDlg::OnDeleteFlight() {
 
 void CAthleteListDlg::OnForceToFinal() {
     KOpenRequest request{this, m_pDoc, Ref()};
-    request.mode = kStandingsAddToFinal;
+    request.mode = StandingsAddToFinal;
     KOpeners::Open(KWindow::Standings, request);
     m_pDoc->m_bRecomputeUp = 1;
     m_pDoc->m_bRebuildOrder = 1;
