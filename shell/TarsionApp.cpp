@@ -24,6 +24,7 @@
 #include "shell/Log.h"
 #include "shell/MainFrame.h"
 #include "shell/MessageBoxDlg.h"
+#include "shell/PreferencesSheet.h"
 
 namespace fs = std::filesystem;
 
@@ -362,9 +363,10 @@ bool CTarsionApp::InitInstance(const std::vector<CString>& args) {
 
     BuildComPortList();
     CJumpBoardInfo::Init();
-    // PENDING(links, preferences): thePreferencesTab := 2 (the General page),
-    // ScanScripts of the program folder, and theScoreboards when the
-    // scoreboard plug-in is loaded with its create export.
+    thePreferencesTab = 2;  // the General page
+    InstallPreferencesSheet();
+    // PENDING(links): ScanScripts of the program folder, and theScoreboards
+    // when the scoreboard plug-in is loaded with its create export.
 
     // The splash goes before the main window shows; its window may still get
     // events until the toolkit takes it down, which the window layer ignores.
@@ -457,6 +459,7 @@ int CTarsionApp::ExitInstance() {
     if (GetMessageSink() == &g_messageBox) SetMessageSink(g_pPreviousSink);
     g_pPreviousSink = nullptr;
     if (&AppServices() == &g_appServices) SetAppServices(nullptr);
+    UninstallPreferencesSheet();
     m_bInitialized = false;
     return 0;
 }

@@ -133,10 +133,12 @@ public:
     // Where the time stamp of log lines comes from (tests fix it).
     std::function<CString()> m_logTime;
 
+    // The message that the configuration file could not be written.
+    void ShowConfigSaveFailure();
+
 private:
     bool AnotherInstanceHandedOver(const std::vector<CString>& args);
     void CreateFonts();
-    void ShowConfigSaveFailure();
 
     std::unique_ptr<KSplashPeer> m_pSplash;
     bool m_bSplashClosing = false;
