@@ -20,6 +20,7 @@
 #include "resources/ShellIds.h"
 #include "shell/AboutDlg.h"
 #include "resources/Defaults.h"
+#include "shell/ChooseFontPage.h"
 #include "shell/CommandLine.h"
 #include "shell/Log.h"
 #include "shell/MainFrame.h"
@@ -277,6 +278,10 @@ bool CTarsionApp::AnotherInstanceHandedOver(const std::vector<CString>& args) {
 
 void CTarsionApp::CreateFonts() {
     theDialogFont = MakeFont(u"\\General\\FontSize", 12);
+    theDialogLogFont = KLogFont{};
+    theDialogLogFont.face = theDialogFont.face;
+    const int dpi = GetScreenDpi() > 0 ? GetScreenDpi() : 96;
+    theDialogLogFont.height = -MulDivRound(theDialogFont.pointSize, dpi, 72);
     theSmallFont = MakeFont(u"\\General\\SmallFontSize", 24);
     theMediumFont = MakeFont(u"\\General\\MediumFontSize", 32);
     theLargeFont = MakeFont(u"\\General\\LargeFontSize", 64);

@@ -17,6 +17,7 @@
 #include "platform/Backend.h"
 #include "platform/TestDriver.h"
 #include "resources/PreferencesIds.h"
+#include "shell/ChooseFontPage.h"
 #include "shell/MessageBoxDlg.h"
 #include "shell/PreferencesSheet.h"
 #include "shell/TarsionApp.h"
@@ -547,6 +548,46 @@ TEST(PreferencesFields, WholeNumbersInRange) {
             EXPECT_EQ(v, c.value);
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ChooseFont, MulDivRoundRoundsHalfUp) {
+    const struct {
+        int a, b, c, result;
+    } cases[] = {{12, 96, 72, 16}, {9, 96, 72, 12}, {1, 1, 2, 1}, {10, 96, 72, 13}, {16, 72, 96, 12}, {1, 1, 3, 1}, {1, 1, 5, 0}};
+    for (const auto& c : cases) EXPECT_EQ(MulDivRound(c.a, c.b, c.c), c.result) << c.a << "*" << c.b << "/" << c.c;
+}
+
+TEST_F(PreferencesSheet, TheFontPageWritesFaceAndSizeAndRebuildsTheDialogFont) {
+    Start();
+    FakeRecords().screenDpi = 96;
+    CPropertySheet sheet(IDD_PREFERENCES, nullptr, IDC_PREFERENCES_TAB);
+    CChooseFontPage page;
+    sheet.AddPage(&page);
+    KModal::Push([&](CDialog& d) {
+        EXPECT_EQ(page.GetCount(IDC_FONT_FACE), 3);
+        EXPECT_EQ(page.GetCount(IDC_FONT_SIZE), 11);
+        EXPECT_EQ(KUi::Text(page, IDC_FONT_SIZE), u"12");
+        EXPECT_FALSE(KUi::Visible(page, IDC_FONT_BOLD));
+        EXPECT_FALSE(KUi::Visible(page, IDC_FONT_STYLE_LABEL));
+        KUi::Select(page, IDC_FONT_SIZE, 4);  // "12"
+        EXPECT_EQ(theDialogLogFont.height, -16);
+        KUi::Select(page, IDC_FONT_FACE, 1);
+        EXPECT_EQ(ToUtf8(theRegistry->GetText(u"\\General\\FontName")), "DejaVu Sans Mono");
+        // A face that is not installed is still kept; a typed size is kept too.
+        KUi::Type(page, IDC_FONT_FACE, u"No Such Face");
+        EXPECT_EQ(ToUtf8(theRegistry->GetText(u"\\General\\FontName")), "No Such Face");
+        KUi::Type(page, IDC_FONT_SIZE, u"13");
+        EXPECT_EQ(theRegistry->GetInt(u"\\General\\FontSize")->GetValue(), 13);
+        EXPECT_EQ(theDialogLogFont.height, -17);
+        KUi::Click(d, IDOK);
+    });
+    EXPECT_EQ(sheet.DoModal(), IDOK);
+    EXPECT_EQ(ToUtf8(theDialogFont.face), "No Such Face");
+    EXPECT_EQ(theDialogFont.pointSize, 13);
 }
 
 }  // namespace
