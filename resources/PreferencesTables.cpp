@@ -19,14 +19,14 @@ std::vector<KControlTemplate> LinkControls(int linkLabel, int link, const int (&
         {C::DropList, link, nullptr, x + 64, y, 110, 100, KS_TABSTOP | KS_VSCROLL},
     };
     for (int i = 0; i < 5; ++i) {
-        const int row = y + 18 + 16 * i;
+        const int row = y + 20 + 20 * i;
         out.push_back({C::Static, serial[2 * i], u"", x, row + 2, 60, 8});
         out.push_back({C::DropList, serial[2 * i + 1], nullptr, x + 64, row, 110, 100, KS_TABSTOP | KS_VSCROLL});
     }
     out.push_back({C::Static, portLabel, u"Port Number:", x, y + 20, 60, 8});
-    out.push_back({C::Edit, port, u"", x + 64, y + 18, 60, 13, KS_BORDER | KS_TABSTOP | KS_NUMBER});
+    out.push_back({C::Edit, port, u"", x + 64, y + 20, 60, 13, KS_BORDER | KS_TABSTOP | KS_NUMBER});
     out.push_back({C::Static, addressLabel, u"IP Address:", x, y + 38, 60, 8});
-    out.push_back({C::Edit, address, u"", x + 64, y + 36, 110, 13, KS_BORDER | KS_TABSTOP});
+    out.push_back({C::Edit, address, u"", x + 64, y + 40, 110, 13, KS_BORDER | KS_TABSTOP});
     return out;
 }
 
@@ -86,11 +86,11 @@ const bool registered = [] {
                      {C::Check, IDC_LASER_DISABLE, u"Disable Plug-in", 7, 7, 200, 10, KS_TABSTOP},
                      {C::Static, IDC_LASER_TYPE_LABEL, u"Laser:", 7, 26, 60, 8},
                      {C::DropList, IDC_LASER_TYPE, nullptr, 71, 24, 130, 100, KS_TABSTOP | KS_VSCROLL},
-                     {C::Static, IDC_LASER_MEASURE_LABEL, u"Measure:", 7, 44, 60, 8},
-                     {C::DropList, IDC_LASER_MEASURE, nullptr, 71, 42, 130, 100, KS_TABSTOP | KS_VSCROLL},
-                     {C::Check, IDC_LASER_PROMPT_JUMP, u"Prompt", 7, 64, 200, 20, KS_TABSTOP | KS_MULTILINE},
-                     {C::Static, IDC_LASER_TIMER_LABEL, u"Data Transfer Timer (ms):", 7, 92, 110, 8},
-                     {C::Edit, IDC_LASER_TIMER, u"", 121, 90, 50, 13, KS_BORDER | KS_TABSTOP | KS_NUMBER},
+                     {C::Static, IDC_LASER_MEASURE_LABEL, u"Measure:", 7, 46, 60, 8},
+                     {C::DropList, IDC_LASER_MEASURE, nullptr, 71, 44, 130, 100, KS_TABSTOP | KS_VSCROLL},
+                     {C::Check, IDC_LASER_PROMPT_JUMP, u"Prompt", 7, 68, 205, 10, KS_TABSTOP},
+                     {C::Static, IDC_LASER_TIMER_LABEL, u"Data Transfer Timer (ms):", 7, 92, 130, 8},
+                     {C::Edit, IDC_LASER_TIMER, u"", 141, 90, 50, 13, KS_BORDER | KS_TABSTOP | KS_NUMBER},
                      {C::Group, IDC_LASER_CALIBRATION_LABEL, u"Calibration", 7, 112, 194, 44},
                      {C::Radio, IDC_LASER_CALIBRATION_GLOBAL, u"Global", 15, 125, 170, 10,
                       KS_GROUP | KS_TABSTOP},
@@ -126,12 +126,12 @@ const bool registered = [] {
                      {C::Check, IDC_WIND_DISABLE, u"Disable Plug-in", 7, 7, 200, 10, KS_TABSTOP},
                      {C::Static, IDC_WIND_MODULE_LABEL, u"Module:", 7, 26, 60, 8},
                      {C::DropList, IDC_WIND_MODULE, nullptr, 71, 24, 130, 100, KS_TABSTOP | KS_VSCROLL},
-                     {C::Group, IDC_WIND_MODE_LABEL, u"Mode", 7, 44, 194, 62},
-                     {C::Check, IDC_WIND_MANUAL, u"Manual", 15, 57, 170, 10, KS_TABSTOP},
-                     {C::Check, IDC_WIND_CUSTOM, u"Custom", 15, 71, 170, 10, KS_TABSTOP},
-                     {C::Static, IDC_WIND_INTERVAL_LABEL, u"Interval:", 27, 88, 50, 8},
-                     {C::Edit, IDC_WIND_INTERVAL, u"", 79, 86, 40, 13, KS_BORDER | KS_TABSTOP | KS_NUMBER},
-                     {C::Static, IDC_WIND_SECONDS, u"Seconds", 123, 88, 60, 8},
+                     {C::Group, IDC_WIND_MODE_LABEL, u"Mode", 7, 46, 194, 66},
+                     {C::Check, IDC_WIND_MANUAL, u"Manual", 15, 60, 170, 10, KS_TABSTOP},
+                     {C::Check, IDC_WIND_CUSTOM, u"Custom", 15, 75, 170, 10, KS_TABSTOP},
+                     {C::Static, IDC_WIND_INTERVAL_LABEL, u"Interval:", 27, 94, 50, 8},
+                     {C::Edit, IDC_WIND_INTERVAL, u"", 79, 92, 40, 13, KS_BORDER | KS_TABSTOP | KS_NUMBER},
+                     {C::Static, IDC_WIND_SECONDS, u"Seconds", 123, 94, 60, 8},
                  },
                  LinkControls(IDC_WIND_LINK_LABEL, IDC_WIND_LINK, kWindSerial, IDC_WIND_PORT_LABEL,
                               IDC_WIND_PORT, IDC_WIND_ADDRESS_LABEL, IDC_WIND_ADDRESS, 220, 24))},
