@@ -121,6 +121,52 @@ bool ParseFieldNumber(const CString& text, long low, long high, long& out) {
     return true;
 }
 
+namespace {
+
+CString Trimmed(const CString& text) {
+    const size_t first = text.find_first_not_of(u" \t");
+    if (first == CString::npos) return CString();
+    return text.substr(first, text.find_last_not_of(u" \t") - first + 1);
+}
+
+// A number field. What it shows unchanged is the stored value and is kept as
+// it is (the official did not type it, and a greyed field could not be
+// mended); an empty text gives 0 where emptyIsZero; anything else must be a
+// whole number from low to high, or the field is refused.
+bool ReadNumberField(CPreferencesPage& page, int id, const CString& key, int fallback, long low, long high,
+                     bool emptyIsZero, long& out) {
+    const long stored = ReadInt(key, fallback);
+    const CString text = page.GetDlgItemText(id);
+    if (Trimmed(text) == Number(stored)) {
+        out = stored;
+        return true;
+    }
+    if (emptyIsZero && Trimmed(text).empty()) {
+        out = 0;
+        return true;
+    }
+    if (ParseFieldNumber(text, low, high, out)) return true;
+    page.RefuseField(id, Number(stored));
+    return false;
+}
+
+// An address field: the stored text unchanged, or a dotted IPv4 address
+// (kept without the blanks around it).
+bool ReadAddressField(CPreferencesPage& page, int id, const CString& key, CString& out) {
+    const CString stored = ReadText(key);
+    out = page.GetDlgItemText(id);
+    if (out == stored) return true;
+    uint32_t parsed = 0;
+    if (ParseIpAddress(out, parsed)) {
+        out = Trimmed(out);
+        return true;
+    }
+    page.RefuseField(id, stored);
+    return false;
+}
+
+}  // namespace
+
 void CPreferencesPage::RefuseField(int id, const CString& stored) {
     SetDlgItemText(id, stored);
     GotoDlgCtrl(id);
@@ -206,21 +252,8 @@ void KDeviceLink::OnLinkChanged() {
 }
 
 bool KDeviceLink::Check(long& port, CString& address) {
-    const CString portText = m_page.GetDlgItemText(m_ids.port);
-    const long storedPort = ReadInt(Key(u"Network\\Port"), 1950);
-    if (portText.find_first_not_of(u" \t") == CString::npos) {
-        port = 0;
-    } else if (!ParseFieldNumber(portText, 0, 65535, port)) {
-        m_page.RefuseField(m_ids.port, Number(storedPort));
-        return false;
-    }
-    address = m_page.GetDlgItemText(m_ids.address);
-    uint32_t parsed = 0;
-    if (!ParseIpAddress(address, parsed)) {
-        m_page.RefuseField(m_ids.address, ReadText(Key(u"Network\\IPAddress")));
-        return false;
-    }
-    return true;
+    return ReadNumberField(m_page, m_ids.port, Key(u"Network\\Port"), 1950, 0, 65535, true, port) &&
+           ReadAddressField(m_page, m_ids.address, Key(u"Network\\IPAddress"), address);
 }
 
 void KDeviceLink::Save(long port, const CString& address) {
@@ -320,18 +353,11 @@ void CPreferencesDatabaseGeneralPage::OnLinkChanged() {
 }
 
 bool CPreferencesDatabaseGeneralPage::SaveSettings() {
-    const CString portText = GetDlgItemText(IDC_DB_PORT);
     long port = 0;
-    if (portText.find_first_not_of(u" \t") != CString::npos && !ParseFieldNumber(portText, 0, 65535, port)) {
-        RefuseField(IDC_DB_PORT, Number(ReadInt(DbPort, 1950)));
+    CString address;
+    if (!ReadNumberField(*this, IDC_DB_PORT, DbPort, 1950, 0, 65535, true, port) ||
+        !ReadAddressField(*this, IDC_DB_ADDRESS, DbAddress, address))
         return false;
-    }
-    const CString address = GetDlgItemText(IDC_DB_ADDRESS);
-    uint32_t parsed = 0;
-    if (!ParseIpAddress(address, parsed)) {
-        RefuseField(IDC_DB_ADDRESS, ReadText(DbAddress));
-        return false;
-    }
     WriteInt(u"\\Database\\UpdateMode", std::max(0, GetRadioIndex(IDC_DB_UPDATE_NEVER)));
     WriteBool(u"\\Database\\UpdateAllFlights", IsDlgButtonChecked(IDC_DB_UPDATE_ALL_FLIGHTS) != 0);
     WriteBool(u"\\Database\\LoadResults", IsDlgButtonChecked(IDC_DB_LOAD_RESULTS) != 0);
@@ -426,10 +452,8 @@ bool CPreferencesRanjorGeneralPage::SaveSettings() {
     CString address;
     if (!m_link.Check(port, address)) return false;
     long timer = 0;
-    if (!ParseFieldNumber(GetDlgItemText(IDC_LASER_TIMER), 1, 10000, timer)) {
-        RefuseField(IDC_LASER_TIMER, Number(ReadInt(u"\\Ranjor\\TransferTimer", 50)));
+    if (!ReadNumberField(*this, IDC_LASER_TIMER, u"\\Ranjor\\TransferTimer", 50, 1, 10000, false, timer))
         return false;
-    }
     WriteBool(u"\\Ranjor\\DisablePlugin", IsDlgButtonChecked(IDC_LASER_DISABLE) != 0);
     WriteBool(u"\\Ranjor\\PromptJump", IsDlgButtonChecked(IDC_LASER_PROMPT_JUMP) != 0);
     // A list the plug-in left empty keeps the stored choice.
@@ -637,10 +661,8 @@ void CPreferencesWindGeneralPage::OnModuleChanged() {
 
 bool CPreferencesWindGeneralPage::SaveSettings() {
     long interval = 0;
-    if (!ParseFieldNumber(GetDlgItemText(IDC_WIND_INTERVAL), 1, 10000, interval)) {
-        RefuseField(IDC_WIND_INTERVAL, Number(ReadInt(u"\\Wind\\Interval", 5)));
+    if (!ReadNumberField(*this, IDC_WIND_INTERVAL, u"\\Wind\\Interval", 5, 1, 10000, false, interval))
         return false;
-    }
     long port = 0;
     CString address;
     if (!m_link.Check(port, address)) return false;

@@ -413,7 +413,12 @@ TEST_F(PreferencesSheet, NeverUpdatingGreysTheFlightBoxesButKeepsThem) {
 TEST_F(PreferencesSheet, TheLaserPageWithoutThePlugInIsGreyAndWritesNothing) {
     Start();
     ASSERT_FALSE(theRanjorLibrary.IsLoaded());
-    theRegistry->SetInt(u"\\Ranjor\\TransferTimer", 0);  // even a value the page would refuse
+    // Even values a field would refuse when typed: greyed, they cannot be mended.
+    theRegistry->SetInt(u"\\Ranjor\\TransferTimer", 0);
+    theRegistry->SetInt(u"\\Wind\\Interval", 0);
+    theRegistry->SetInt(u"\\Wind\\Communication\\ConnectionType", -1);
+    theRegistry->SetInt(u"\\Wind\\Communication\\Network\\Port", 70000);
+    theRegistry->SetText(u"\\Wind\\Communication\\Network\\IPAddress", u"");
     const auto before = Snapshot();
     Open([](CPreferencesSheet& s) {
         KUi::Select(s, IDC_PREFERENCES_TAB, 1);
@@ -512,6 +517,14 @@ TEST_F(PreferencesSheet, TheLanguageChosenIsTheOneLoadedAtTheNextStart) {
         ASSERT_EQ(g.GetCount(IDC_GEN_LANGUAGE), 2);
         EXPECT_EQ(g.GetLBText(IDC_GEN_LANGUAGE, 1), u"Deutsch");
         KUi::Select(g, IDC_GEN_LANGUAGE, 1);
+        // The language button asks before the texts are written back at exit.
+        AnswerNextMessageBox([](const CString&, unsigned, const CString&) { return int(IDCANCEL); });  // No
+        EXPECT_TRUE(KUi::Click(g, IDC_GEN_LANGUAGE_BUTTON));
+        EXPECT_FALSE(theApp.m_bWriteLanguageFile);
+        AnswerNextMessageBox([](const CString&, unsigned, const CString&) { return int(IDOK); });  // Yes
+        EXPECT_TRUE(KUi::Click(g, IDC_GEN_LANGUAGE_BUTTON));
+        EXPECT_TRUE(theApp.m_bWriteLanguageFile);
+        theApp.m_bWriteLanguageFile = false;
         KUi::Click(s, IDOK);
     });
     theApp.ExitInstance();
