@@ -30,8 +30,26 @@ std::vector<KControlTemplate> LinkControls(int linkLabel, int link, const int (&
     return out;
 }
 
-template <typename... Lists>
-std::vector<KControlTemplate> Join(std::vector<KControlTemplate> first, const Lists&... rest) {
+// The texts of a device page's link controls (the ids as LinkControls takes them).
+std::vector<KTextBinding> LinkTexts(int linkLabel, const int (&serial)[10], int portLabel, int addressLabel) {
+    const char16_t* const keys[5] = {
+        u"\\Strings\\Dialogs\\Preferences\\Communication\\BaudRate",
+        u"\\Strings\\Dialogs\\Preferences\\Communication\\DataBits",
+        u"\\Strings\\Dialogs\\Preferences\\Communication\\Parity",
+        u"\\Strings\\Dialogs\\Preferences\\Communication\\StopBits",
+        u"\\Strings\\Dialogs\\Preferences\\Communication\\FlowControl",
+    };
+    std::vector<KTextBinding> out{
+        {KTextPlace::Label, linkLabel, u"\\Strings\\Dialogs\\Preferences\\Communication\\Serial"},
+        {KTextPlace::Label, portLabel, u"\\Strings\\Dialogs\\Preferences\\Communication\\Port"},
+        {KTextPlace::Label, addressLabel, u"\\Strings\\Dialogs\\Preferences\\Communication\\IPAddress"},
+    };
+    for (int i = 0; i < 5; ++i) out.push_back({KTextPlace::Label, serial[2 * i], keys[i]});
+    return out;
+}
+
+template <typename T, typename... Lists>
+std::vector<T> Join(std::vector<T> first, const Lists&... rest) {
     (first.insert(first.end(), rest.begin(), rest.end()), ...);
     return first;
 }
@@ -180,25 +198,18 @@ const bool registered = [] {
                  {P::Label, IDC_DB_ADDRESS_LABEL, u"\\Strings\\Dialogs\\Preferences\\Communication\\IPAddress"},
              }},
             {IDD_PREFS_LASER, 0, 0,
-             {
+             Join(std::vector<KTextBinding>{
                  {P::Caption, 0, u"\\Strings\\Dialogs\\Preferences\\Ranjor\\Title"},
                  {P::Control, IDC_LASER_DISABLE, u"\\Strings\\Dialogs\\Preferences\\Ranjor\\Disable"},
                  {P::Label, IDC_LASER_TYPE_LABEL, u"\\Strings\\Dialogs\\Preferences\\Ranjor\\Laser"},
                  {P::Label, IDC_LASER_MEASURE_LABEL, u"\\Strings\\Dialogs\\Preferences\\Ranjor\\Measure"},
-                 {P::Label, IDC_LASER_LINK_LABEL, u"\\Strings\\Dialogs\\Preferences\\Communication\\Serial"},
-                 {P::Label, IDC_LASER_BAUD_LABEL, u"\\Strings\\Dialogs\\Preferences\\Communication\\BaudRate"},
-                 {P::Label, IDC_LASER_DATABITS_LABEL, u"\\Strings\\Dialogs\\Preferences\\Communication\\DataBits"},
-                 {P::Label, IDC_LASER_PARITY_LABEL, u"\\Strings\\Dialogs\\Preferences\\Communication\\Parity"},
-                 {P::Label, IDC_LASER_STOPBITS_LABEL, u"\\Strings\\Dialogs\\Preferences\\Communication\\StopBits"},
-                 {P::Label, IDC_LASER_FLOW_LABEL, u"\\Strings\\Dialogs\\Preferences\\Communication\\FlowControl"},
-                 {P::Label, IDC_LASER_PORT_LABEL, u"\\Strings\\Dialogs\\Preferences\\Communication\\Port"},
-                 {P::Label, IDC_LASER_ADDRESS_LABEL, u"\\Strings\\Dialogs\\Preferences\\Communication\\IPAddress"},
                  {P::Control, IDC_LASER_PROMPT_JUMP, u"\\Strings\\Dialogs\\Preferences\\Ranjor\\PromptJump"},
                  {P::Label, IDC_LASER_TIMER_LABEL, u"\\Strings\\Dialogs\\Preferences\\Ranjor\\TransferTime"},
                  {P::Label, IDC_LASER_CALIBRATION_LABEL, u"\\Strings\\Dialogs\\Preferences\\Ranjor\\Calibration"},
                  {P::Control, IDC_LASER_CALIBRATION_GLOBAL, u"\\Strings\\Dialogs\\Preferences\\Ranjor\\Global"},
                  {P::Control, IDC_LASER_CALIBRATION_FLIGHT, u"\\Strings\\Dialogs\\Preferences\\Ranjor\\ByFlight"},
-             }},
+             },
+                 LinkTexts(IDC_LASER_LINK_LABEL, kLaserSerial, IDC_LASER_PORT_LABEL, IDC_LASER_ADDRESS_LABEL))},
             {IDD_PREFS_GENERAL, 0, 0,
              {
                  {P::Caption, 0, u"\\Strings\\Dialogs\\Preferences\\General\\Title"},
@@ -222,7 +233,7 @@ const bool registered = [] {
                  {P::Caption, 0, u"\\Strings\\Dialogs\\Preferences\\Scoreboard\\Title"},
              }},
             {IDD_PREFS_WIND, 0, 0,
-             {
+             Join(std::vector<KTextBinding>{
                  {P::Caption, 0, u"\\Strings\\Dialogs\\Preferences\\Wind\\Title"},
                  {P::Control, IDC_WIND_DISABLE, u"\\Strings\\Dialogs\\Preferences\\Wind\\Disable"},
                  {P::Label, IDC_WIND_MODULE_LABEL, u"\\Strings\\Dialogs\\Preferences\\Wind\\Module"},
@@ -231,15 +242,8 @@ const bool registered = [] {
                  {P::Control, IDC_WIND_CUSTOM, u"\\Strings\\Dialogs\\Preferences\\Wind\\Custom"},
                  {P::Label, IDC_WIND_INTERVAL_LABEL, u"\\Strings\\Dialogs\\Preferences\\Wind\\Interval"},
                  {P::Control, IDC_WIND_SECONDS, u"\\Strings\\Dialogs\\Preferences\\Wind\\Seconds"},
-                 {P::Label, IDC_WIND_LINK_LABEL, u"\\Strings\\Dialogs\\Preferences\\Communication\\Serial"},
-                 {P::Label, IDC_WIND_BAUD_LABEL, u"\\Strings\\Dialogs\\Preferences\\Communication\\BaudRate"},
-                 {P::Label, IDC_WIND_DATABITS_LABEL, u"\\Strings\\Dialogs\\Preferences\\Communication\\DataBits"},
-                 {P::Label, IDC_WIND_PARITY_LABEL, u"\\Strings\\Dialogs\\Preferences\\Communication\\Parity"},
-                 {P::Label, IDC_WIND_STOPBITS_LABEL, u"\\Strings\\Dialogs\\Preferences\\Communication\\StopBits"},
-                 {P::Label, IDC_WIND_FLOW_LABEL, u"\\Strings\\Dialogs\\Preferences\\Communication\\FlowControl"},
-                 {P::Label, IDC_WIND_PORT_LABEL, u"\\Strings\\Dialogs\\Preferences\\Communication\\Port"},
-                 {P::Label, IDC_WIND_ADDRESS_LABEL, u"\\Strings\\Dialogs\\Preferences\\Communication\\IPAddress"},
-             }},
+             },
+                 LinkTexts(IDC_WIND_LINK_LABEL, kWindSerial, IDC_WIND_PORT_LABEL, IDC_WIND_ADDRESS_LABEL))},
             {IDD_CHOOSE_FONT, 0, 0,
              {
                  {P::Label, IDC_FONT_FACE_LABEL, u"\\Strings\\Dialogs\\Preferences\\Font\\Font"},

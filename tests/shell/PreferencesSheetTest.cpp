@@ -443,6 +443,9 @@ TEST_F(PreferencesSheet, TheLaserSerialListsShowAndKeepTheStoredLink) {
         KUi::Select(s, IDC_PREFERENCES_TAB, 1);
         CDialog& p = s.m_pageRanjor;
         EXPECT_EQ(p.GetCount(IDC_LASER_TYPE), 2);
+        EXPECT_EQ(KUi::Text(p, IDC_LASER_BAUD_LABEL), u"Baud:");
+        EXPECT_EQ(KUi::Text(p, IDC_LASER_FLOW_LABEL), u"Flow Control:");
+        EXPECT_EQ(KUi::Text(p, IDC_LASER_TIMER_LABEL), u"Data Transfer Timer (ms):");
         EXPECT_EQ(p.GetLBText(IDC_LASER_BAUD, p.GetCurSel(IDC_LASER_BAUD)), u"14400");
         EXPECT_EQ(p.GetLBText(IDC_LASER_DATABITS, p.GetCurSel(IDC_LASER_DATABITS)), u"8");
         EXPECT_EQ(p.GetLBText(IDC_LASER_PARITY, p.GetCurSel(IDC_LASER_PARITY)), u"Even");
@@ -479,6 +482,8 @@ TEST_F(PreferencesSheet, TheWindModuleWritesItsSerialPresetAtOnce) {
         KUi::Select(s, IDC_PREFERENCES_TAB, 4);
         CDialog& w = s.m_pageWind;
         EXPECT_EQ(w.IsDlgButtonChecked(IDC_WIND_CUSTOM), 1);
+        EXPECT_EQ(KUi::Text(w, IDC_WIND_PORT_LABEL), u"Port Number:");
+        EXPECT_EQ(KUi::Text(w, IDC_WIND_STOPBITS_LABEL), u"Stop Bits:");
         KUi::Select(w, IDC_WIND_MODULE, 1);  // the stand-in has modules 0 and 1
         KUi::Click(s, IDCANCEL);
     });
