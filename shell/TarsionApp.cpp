@@ -21,10 +21,12 @@
 #include "resources/ShellIds.h"
 #include "shell/AboutDlg.h"
 #include "resources/Defaults.h"
+#include "shell/ChooseFontPage.h"
 #include "shell/CommandLine.h"
 #include "shell/Log.h"
 #include "shell/MainFrame.h"
 #include "shell/MessageBoxDlg.h"
+#include "shell/PreferencesSheet.h"
 #include "shell/UserProfile.h"
 
 namespace fs = std::filesystem;
@@ -297,6 +299,10 @@ bool CTarsionApp::AnotherInstanceHandedOver(const std::vector<CString>& args) {
 
 void CTarsionApp::CreateFonts() {
     theDialogFont = MakeFont(u"\\General\\FontSize", 12);
+    theDialogLogFont = KLogFont{};
+    theDialogLogFont.face = theDialogFont.face;
+    const int dpi = GetScreenDpi() > 0 ? GetScreenDpi() : 96;
+    theDialogLogFont.height = -MulDivRound(theDialogFont.pointSize, dpi, 72);
     theSmallFont = MakeFont(u"\\General\\SmallFontSize", 24);
     theMediumFont = MakeFont(u"\\General\\MediumFontSize", 32);
     theLargeFont = MakeFont(u"\\General\\LargeFontSize", 64);
@@ -385,9 +391,10 @@ bool CTarsionApp::InitInstance(const std::vector<CString>& args) {
 
     BuildComPortList();
     CJumpBoardInfo::Init();
-    // PENDING(links, preferences): thePreferencesTab := 2 (the General page),
-    // ScanScripts of the program folder, and theScoreboards when the
-    // scoreboard plug-in is loaded with its create export.
+    thePreferencesTab = 2;  // the General page
+    InstallPreferencesSheet();
+    // PENDING(links): ScanScripts of the program folder, and theScoreboards
+    // when the scoreboard plug-in is loaded with its create export.
 
     // The splash goes before the main window shows; its window may still get
     // events until the toolkit takes it down, which the window layer ignores.
@@ -506,6 +513,7 @@ int CTarsionApp::ExitInstance() {
     if (GetMessageSink() == &g_messageBox) SetMessageSink(g_pPreviousSink);
     g_pPreviousSink = nullptr;
     if (&AppServices() == &g_appServices) SetAppServices(nullptr);
+    UninstallPreferencesSheet();
     m_bInitialized = false;
     return 0;
 }

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 
+#include "resources/PreferencesIds.h"
 #include "foundation/Format.h"
 #include "links/Plugins.h"
 #include "shell/AddEventDlg.h"
@@ -502,10 +503,17 @@ TEST_F(EventTreeCommands, HelpGoesToTheDesktopsOpenerOrSaysTheFileIsMissing) {
 
 TEST_F(EventTreeCommands, TheKeysOfTheMainWindowAndExitUnderAutorun) {
     Start();
-    // Alt+O: the preferences, from the window and from the tree.
+    // Alt+O: the preferences sheet, from the window and from the tree.
+    int sheets = 0;
+    for (int i = 0; i < 2; ++i)
+        KModal::Push([&sheets](CDialog& d) {
+            if (d.GetTemplateId() == IDD_PREFERENCES) ++sheets;
+            d.EndDialog(IDCANCEL);
+        });
     EXPECT_TRUE(KUi::Key(Frame(), 'O', KMOD_ALT));
     EXPECT_TRUE(KUi::Key(View(), 'O', KMOD_ALT));
-    EXPECT_EQ(KSeams::CountStandInCalls("PreferencesService::ShowPreferences"), 2);
+    EXPECT_EQ(sheets, 2);
+    EXPECT_EQ(KSeams::CountStandInCalls("PreferencesService::ShowPreferences"), 0);
     // Alt+I: nothing without the scoreboard plug-in.
     KUi::Key(Frame(), 'I', KMOD_ALT);
     EXPECT_EQ(KSeams::CountStandInCalls("Scoreboards::RequestInitialize"), 0);
