@@ -1,0 +1,163 @@
+#include "links/ScoreboardFeeds.h"
+
+#include <algorithm>
+
+#include "foundation/Messages.h"
+#include "foundation/Registry.h"
+#include "foundation/Seam.h"
+#include "foundation/StoreAccess.h"
+#include "links/LinkSettings.h"
+#include "links/Plugins.h"
+#include "links/Scoreboards.h"
+#include "model/Ranking.h"
+#include "model/TarsionDoc.h"
+#include "platform/Dialog.h"
+
+namespace {
+
+// Whether the feeds may go on: nothing without definitions; a message when
+// the plug-in or the scripts are missing.
+bool FeedsReady(bool needScripts) {
+    if (GetScoreboardCount() == 0) return false;
+    if (!theScoreboardLibrary.IsLoaded() || !theScoreboards) {
+        AppMessageBox(StoreText(u"\\Strings\\Alerts\\PluginNotInstalled"), MB_OK,
+                      u"\\Strings\\Alerts\\PluginNotInstalled");
+        return false;
+    }
+    if (needScripts && GetScriptCount() == 0) {
+        AppMessageBox(StoreText(u"\\Strings\\Alerts\\NoScoreboardScripts"), MB_OK | MB_ICONINFORMATION,
+                      u"\\Strings\\Alerts\\NoScoreboardScripts");
+        return false;
+    }
+    return true;
+}
+
+class KScoreboardFeeds : public KDeviceServices {
+public:
+    KDeviceServices* m_pNext = nullptr;
+
+    bool IsComPortFree(CTarsionDoc&, int port) override {
+        for (const char16_t* key :
+             {u"\\Database\\Communication\\Serial\\ComPort", u"\\Ranjor\\Communication\\Serial\\ComPort",
+              u"\\Ranjor\\Encoder\\Communication\\Serial\\ComPort", u"\\Wind\\Communication\\Serial\\ComPort"})
+            if (StoreInt(key, -1) == port) return false;
+        KMutexLock lock(KRegistry::GetLock());
+        for (KRGroup* g = GetNextScoreboard(nullptr); g; g = GetNextScoreboard(g)) {
+            long used = 0;
+            if (GetSerialSettingPort(g->GetText(u"SerialPort"), used) && used == port) return false;
+        }
+        return true;
+    }
+
+    void ClearLaserControls(CTarsionDoc&) override {
+        if (!theRegistry) return;
+        KMutexLock lock(KRegistry::GetLock());
+        for (const char16_t* point : {u"\\Ranjor\\Control\\Near\\", u"\\Ranjor\\Control\\Far\\"}) {
+            const CString base(point);
+            for (const char16_t* key : {u"HorizAngle", u"VertAngle"}) theRegistry->SetInt(base + key, 0);
+            for (const char16_t* key : {u"SlopeDist", u"HorizDist", u"HeightDiff"})
+                if (KRFloat* f = theRegistry->GetFloat(base + key)) f->m_dValue = 0;
+        }
+    }
+
+    void TestLaserMeasurement(CTarsionDoc& doc, CDialog* parent, int event, int round, int flight,
+                              CString& out) override {
+        if (m_pNext)
+            m_pNext->TestLaserMeasurement(doc, parent, event, round, flight, out);
+        else
+            KSeams::NoteStandInCall("DeviceServices::TestLaserMeasurement");
+    }
+
+    void TestWindMeasurement(CTarsionDoc& doc, CDialog* parent, int event, int round, int flight,
+                             CString& out) override {
+        if (m_pNext)
+            m_pNext->TestWindMeasurement(doc, parent, event, round, flight, out);
+        else
+            KSeams::NoteStandInCall("DeviceServices::TestWindMeasurement");
+    }
+
+    void SendMarksToScoreboards(CTarsionDoc& doc, bool newMark, bool secondFlag, int attempt, int column, int event,
+                                int round, int flight, int athlete) override {
+        if (!FeedsReady(true)) return;
+        CWaitCursor wait;
+        CTSEvent& ev = doc.m_events[event];
+        CTSRound& rd = ev.m_rounds[round];
+        CTSFlight& fl = rd.m_flights[flight];
+        const CAthlete& shown = fl.m_athletes[athlete];
+        if (attempt < 0) {
+            attempt = std::max(0, shown.m_marks.GetSize() - 1);
+            column = -1;
+        }
+        // The event standings first, so that the boards show current places.
+        CSortedArray<int> refs;
+        for (int f = 0; f < rd.m_flights.GetSize(); ++f) {
+            const CTSFlight& other = rd.m_flights[f];
+            if (other.IsCombinedFinal() || other.IsJumpOff()) continue;
+            for (int a = 0; a < other.m_athletes.GetSize(); ++a) refs.Add(MakeAthleteRef(event, round, f, a));
+        }
+        if (refs.GetSize() > 0)
+            ComputeStandings(refs, refs.GetSize(), RankEvent, rd.m_nType, true, &doc, event, round, flight);
+
+        // A slot that names nobody (none, nobody, past the height) is -1.
+        const int onDeck = fl.m_upSlots[UpSlotOnDeck];
+        theScoreboards->SetUpAthlete(onDeck < 0 ? -1 : flight * 256 + onDeck);
+        theScoreboards->SetSelectedColumn(column);
+        CArrayEx<int> order;
+        order.Add(flight * 256 + athlete);
+        theScoreboards->ShowResults(&ev, &rd, &fl, order, doc.m_nDisplaySystem, doc.m_bRulebookFlag,
+                                    DisplayIndividual, fl.m_horizontal.m_bFinalPhase, newMark ? 1 : 0,
+                                    secondFlag ? 1 : 0, attempt);
+    }
+
+    void SendStandingsToScoreboards(CTarsionDoc& doc, int event, int round, int flight, bool flightOnly) override {
+        if (!FeedsReady(false)) return;
+        CWaitCursor wait;
+        CTSEvent& ev = doc.m_events[event];
+        CTSRound& rd = ev.m_rounds[round];
+        CTSFlight& fl = rd.m_flights[flight];
+        CSortedArray<int> refs;
+        int eventStandings = 0;
+        if (flightOnly) {
+            for (int a = 0; a < fl.m_athletes.GetSize(); ++a) refs.Add(MakeAthleteRef(event, round, flight, a));
+            if (refs.GetSize() > 0)
+                ComputeStandings(refs, refs.GetSize(), RankFlight, rd.m_nType, true, &doc, event, round, flight);
+        } else {
+            eventStandings = 1;
+            if (fl.IsCombinedFinal()) {
+                for (int i = 0; i < fl.m_orderList.GetSize(); ++i) refs.Add(fl.m_orderList[i]);
+            } else {
+                for (int f = 0; f < rd.m_flights.GetSize(); ++f) {
+                    const CTSFlight& other = rd.m_flights[f];
+                    if (other.IsCombinedFinal()) continue;
+                    for (int a = 0; a < other.m_athletes.GetSize(); ++a)
+                        refs.Add(MakeAthleteRef(event, round, f, a));
+                }
+            }
+            if (refs.GetSize() > 0)
+                ComputeStandings(refs, refs.GetSize(), RankEvent, rd.m_nType, true, &doc, event, round, flight);
+        }
+        ev.Touch();
+        theScoreboards->SetUpAthlete(-1);
+        theScoreboards->ShowResults(&ev, &rd, &fl, refs, doc.m_nDisplaySystem, doc.m_bRulebookFlag,
+                                    DisplayStandings, eventStandings, 1, 1, -1);
+        theScoreboards->NotifyStandings();
+    }
+};
+
+KScoreboardFeeds g_feeds;
+bool g_installed = false;
+
+}  // namespace
+
+void InstallScoreboardFeeds() {
+    if (g_installed) return;
+    g_feeds.m_pNext = SetDeviceServices(&g_feeds);
+    g_installed = true;
+}
+
+void RemoveScoreboardFeeds() {
+    if (!g_installed) return;
+    if (&DeviceServices() == &g_feeds) SetDeviceServices(g_feeds.m_pNext);
+    g_feeds.m_pNext = nullptr;
+    g_installed = false;
+}
