@@ -4,9 +4,10 @@
 #include <initializer_list>
 
 #include "foundation/Format.h"
-#include "foundation/Seam.h"
 #include "foundation/StoreAccess.h"
 #include "links/Plugins.h"
+#include "links/ScoreboardCommands.h"
+#include "links/Scoreboards.h"
 #include "model/AttemptEntry.h"
 #include "model/FlightRef.h"
 #include "model/Ranking.h"
@@ -135,11 +136,11 @@ bool CVerticalDataDlg::OnInitDialog() {
     OnCommandId(ID_CONVERSION_TABLE, [open] { open(KWindow::ConversionTable); });
     OnCommandId(ID_MARK_CONVERSION_UTILITY, [open] { open(KWindow::MarkConversion); });
     OnCommandId(ID_SCOREBOARD_MESSAGE, [open] { open(KWindow::ScoreboardMessage); });
-    // No scoreboard manager runs in this program yet: its commands reach
-    // its stand-in.
-    OnCommandId(ID_SCOREBOARD_SEND_MESSAGE, [] { KSeams::NoteStandInCall("Scoreboards::RequestSendMessage"); });
-    OnCommandId(ID_SCOREBOARD_INIT, [] { KSeams::NoteStandInCall("Scoreboards::RequestInitialize"); });
-    OnCommandId(ID_SCOREBOARD_STOP, [] { KSeams::NoteStandInCall("Scoreboards::Stop"); });
+    OnCommandId(ID_SCOREBOARD_SEND_MESSAGE, [] {
+        if (theScoreboards) theScoreboards->RequestSendMessage();
+    });
+    OnCommandId(ID_SCOREBOARD_INIT, [] { ScoreboardCommands().RequestInitialize(); });
+    OnCommandId(ID_SCOREBOARD_STOP, [] { ScoreboardCommands().Stop(); });
 
     for (int id : std::initializer_list<int>{ID_RESET_ATHLETE_TIMER, ID_NEXT_UP_ATHLETE, ID_CLOSE_DATA, ID_CONVERT_MARK, ID_CONVERSION_TABLE,
                    ID_EDIT_ATHLETE})

@@ -10,6 +10,7 @@
 
 #include "foundation/Format.h"
 #include "links/Plugins.h"
+#include "links/Scoreboards.h"
 #include "shell/AddEventDlg.h"
 #include "tests/shell/EventTreeFixture.h"
 #include "tests/support/Files.h"
@@ -525,9 +526,10 @@ TEST_F(EventTreeCommands, TheScoreboardCommandsNeedTheScoreboardPlugIn) {
     EXPECT_TRUE(Menu(ID_SCOREBOARD_INIT));
     EXPECT_TRUE(KUi::Key(Frame(), 'I', KMOD_ALT));
     EXPECT_TRUE(Menu(ID_SCOREBOARD_STOP));
-    EXPECT_EQ(KSeams::StandInCalls(),
-              (std::vector<std::string>{"ScoreboardCommands::RequestInitialize", "ScoreboardCommands::RequestInitialize",
-                                        "ScoreboardCommands::Stop"}));
+    // They reach the scoreboard manager the start made, not a stand-in.
+    EXPECT_NE(theScoreboards, nullptr);
+    EXPECT_EQ(KSeams::CountStandInCalls("ScoreboardCommands::RequestInitialize"), 0);
+    EXPECT_EQ(KSeams::CountStandInCalls("ScoreboardCommands::Stop"), 0);
 }
 
 }  // namespace
