@@ -6,8 +6,12 @@ namespace {
 
 class KStandInScoreboardCommands : public KScoreboardCommands {
 public:
-    void RequestInitialize() override { KSeams::NoteStandInCall("ScoreboardCommands::RequestInitialize"); }
-    void Stop() override { KSeams::NoteStandInCall("ScoreboardCommands::Stop"); }
+    void ShowAthleteImage(int, int, int, const std::vector<int>&, int, int) override {
+        KSeams::NoteStandInCall("Scoreboards::ShowAthleteImage");
+    }
+    void RequestInitialize() override { KSeams::NoteStandInCall("Scoreboards::RequestInitialize"); }
+    void Stop() override { KSeams::NoteStandInCall("Scoreboards::Stop"); }
+    void RequestSendMessage() override { KSeams::NoteStandInCall("Scoreboards::RequestSendMessage"); }
 };
 
 KStandInScoreboardCommands g_standIn;
@@ -16,6 +20,8 @@ KScoreboardCommands* g_pCommands = nullptr;
 }  // namespace
 
 KScoreboardCommands& ScoreboardCommands() { return g_pCommands ? *g_pCommands : g_standIn; }
+
+bool HasScoreboardManager() { return g_pCommands != nullptr; }
 
 KScoreboardCommands* SetScoreboardCommands(KScoreboardCommands* commands) {
     KScoreboardCommands* previous = g_pCommands;

@@ -19,6 +19,7 @@
 #include "links/ScoreboardCommands.h"
 #include "model/AppServices.h"
 #include "model/Event.h"
+#include "model/TarsionDoc.h"
 
 CScoreboards* theScoreboards = nullptr;
 CString theScriptFolder;
@@ -580,13 +581,33 @@ void CScoreboards::Tick(uint32_t tickCount) {
 
 namespace {
 
+// The commands of the main window and the screens, to the manager.
 class KManagerCommands : public KScoreboardCommands {
 public:
+    CTarsionDoc* m_pDoc = nullptr;
+
+    void ShowAthleteImage(int event, int round, int flight, const std::vector<int>& entries, int measureSystem,
+                          int attempt) override {
+        if (!theScoreboards || !m_pDoc) return;
+        if (event < 0 || event >= m_pDoc->m_events.GetSize()) return;
+        CTSEvent& ev = m_pDoc->m_events[event];
+        if (round < 0 || round >= ev.m_rounds.GetSize()) return;
+        CTSRound& rd = ev.m_rounds[round];
+        if (flight < 0 || flight >= rd.m_flights.GetSize()) return;
+        CArrayEx<int> order;
+        for (int entry : entries) order.Add(entry);
+        theScoreboards->ShowResults(&ev, &rd, &rd.m_flights[flight], order, measureSystem, 0, DisplayIndividual, 0, 0,
+                                    0, attempt);
+        theScoreboards->RequestShowImage();
+    }
     void RequestInitialize() override {
         if (theScoreboards) theScoreboards->RequestInitialize();
     }
     void Stop() override {
         if (theScoreboards) theScoreboards->Stop();
+    }
+    void RequestSendMessage() override {
+        if (theScoreboards) theScoreboards->RequestSendMessage();
     }
 };
 
@@ -596,23 +617,25 @@ bool g_commandsInstalled = false;
 
 }  // namespace
 
-void CreateScoreboardManager() {
+void CreateScoreboardManager(CTarsionDoc* doc) {
+    if (theScoreboards) return;
+    if (!theScoreboardLibrary.IsLoaded() || !theScoreboardLibrary.m_pCreate) return;
+    theScoreboards = new CScoreboards;
+    g_commands.m_pDoc = doc;
     if (!g_commandsInstalled) {
         g_pPreviousCommands = SetScoreboardCommands(&g_commands);
         g_commandsInstalled = true;
     }
-    if (theScoreboards) return;
-    if (!theScoreboardLibrary.IsLoaded() || !theScoreboardLibrary.m_pCreate) return;
-    theScoreboards = new CScoreboards;
 }
 
 void DeleteScoreboardManager() {
-    delete theScoreboards;
-    theScoreboards = nullptr;
-    ClearScoreboardGroups();
     if (g_commandsInstalled) {
         if (&ScoreboardCommands() == &g_commands) SetScoreboardCommands(g_pPreviousCommands);
         g_pPreviousCommands = nullptr;
         g_commandsInstalled = false;
     }
+    g_commands.m_pDoc = nullptr;
+    delete theScoreboards;
+    theScoreboards = nullptr;
+    ClearScoreboardGroups();
 }

@@ -145,8 +145,10 @@ private:
 // is missing.
 extern CScoreboards* theScoreboards;
 
-// Start-up: the manager when the plug-in and its create export are there
-// (and the Initialize and Stop commands to it). Exit: the manager deleted
-// (its worker ended, its boards released) and the groups cleared.
-void CreateScoreboardManager();
+// Start-up: the manager when the plug-in and its create export are there,
+// with the scoreboard commands of the windows (links/ScoreboardCommands.h)
+// to it for the meet of doc. Exit: the commands taken out, the manager
+// deleted (its worker ended, its boards released) and the groups cleared.
+class CTarsionDoc;
+void CreateScoreboardManager(CTarsionDoc* doc);
 void DeleteScoreboardManager();

@@ -4,10 +4,10 @@
 #include <initializer_list>
 
 #include "foundation/Format.h"
+#include "foundation/Seam.h"
 #include "foundation/StoreAccess.h"
 #include "links/Plugins.h"
 #include "links/ScoreboardCommands.h"
-#include "links/Scoreboards.h"
 #include "model/AttemptEntry.h"
 #include "model/FlightRef.h"
 #include "model/Ranking.h"
@@ -136,9 +136,9 @@ bool CVerticalDataDlg::OnInitDialog() {
     OnCommandId(ID_CONVERSION_TABLE, [open] { open(KWindow::ConversionTable); });
     OnCommandId(ID_MARK_CONVERSION_UTILITY, [open] { open(KWindow::MarkConversion); });
     OnCommandId(ID_SCOREBOARD_MESSAGE, [open] { open(KWindow::ScoreboardMessage); });
-    OnCommandId(ID_SCOREBOARD_SEND_MESSAGE, [] {
-        if (theScoreboards) theScoreboards->RequestSendMessage();
-    });
+    // No scoreboard manager runs in this program yet: its commands reach
+    // its stand-in.
+    OnCommandId(ID_SCOREBOARD_SEND_MESSAGE, [] { ScoreboardCommands().RequestSendMessage(); });
     OnCommandId(ID_SCOREBOARD_INIT, [] { ScoreboardCommands().RequestInitialize(); });
     OnCommandId(ID_SCOREBOARD_STOP, [] { ScoreboardCommands().Stop(); });
 

@@ -369,7 +369,7 @@ bool CTarsionApp::InitInstance(const std::vector<CString>& args) {
     // the scoreboard plug-in is loaded with its create export, and the
     // document's scoreboard feeds.
     ScanScripts(FromUtf8(programFolder.string()));
-    CreateScoreboardManager();
+    CreateScoreboardManager(m_pDocument);
     InstallScoreboardFeeds();
 
     // The splash goes before the main window shows; its window may still get

@@ -505,7 +505,7 @@ TEST_F(EventTreeCommands, TheKeysOfTheMainWindowAndExitUnderAutorun) {
     EXPECT_EQ(KSeams::CountStandInCalls("PreferencesService::ShowPreferences"), 2);
     // Alt+I: nothing without the scoreboard plug-in.
     KUi::Key(Frame(), 'I', KMOD_ALT);
-    EXPECT_EQ(KSeams::CountStandInCalls("ScoreboardCommands::RequestInitialize"), 0);
+    EXPECT_EQ(KSeams::CountStandInCalls("Scoreboards::RequestInitialize"), 0);
     theApp.ExitInstance();
 
     // Started with "autorun" the menu's Exit is off, Ctrl+Q still ends the program.
@@ -528,8 +528,7 @@ TEST_F(EventTreeCommands, TheScoreboardCommandsNeedTheScoreboardPlugIn) {
     EXPECT_TRUE(Menu(ID_SCOREBOARD_STOP));
     // They reach the scoreboard manager the start made, not a stand-in.
     EXPECT_NE(theScoreboards, nullptr);
-    EXPECT_EQ(KSeams::CountStandInCalls("ScoreboardCommands::RequestInitialize"), 0);
-    EXPECT_EQ(KSeams::CountStandInCalls("ScoreboardCommands::Stop"), 0);
+    EXPECT_TRUE(KSeams::StandInCalls().empty());
 }
 
 }  // namespace
