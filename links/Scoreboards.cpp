@@ -70,8 +70,8 @@ void ScanScripts(const CString& folder) {
     theScriptFolder = folder;
     if (!theRegistry) return;
     KMutexLock lock(KRegistry::GetLock());
-    if (KRGroup* old = theRegistry->GetGroup(u"\\Scoreboard")) old->SetNodeFlags(NodeSuppressed, true);
-    theScoreboardsGroup = theRegistry->GetGroup(u"\\Scoreboards");
+    if (KRGroup* old = theRegistry->GetGroup(u"\\Scoreboard\\")) old->SetNodeFlags(NodeSuppressed, true);
+    theScoreboardsGroup = theRegistry->GetGroup(u"\\Scoreboards\\");
     KRNode* node = theRegistry->FindNode(u"\\Scoreboards\\Scripts\\:=");
     theScriptsGroup = node && node->IsGroup() ? static_cast<KRGroup*>(node) : nullptr;
     if (!theScriptsGroup) return;
