@@ -9,3 +9,6 @@ bash scripts/build.sh
 cd build
 export GDK_BACKEND=x11 NO_AT_BRIDGE=1
 xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j"$(nproc)" --timeout 600
+cd ..
+# The scoreboard worker against the interface thread, under ThreadSanitizer.
+bash scripts/tsan.sh

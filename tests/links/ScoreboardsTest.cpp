@@ -106,6 +106,11 @@ protected:
             if (c.rfind(prefix, 0) == 0) out.push_back(c);
         return out;
     }
+    // How many displays the boards read in their Update (under the script's lock).
+    int DisplaysRead(StandInScript* s) {
+        std::lock_guard<std::mutex> g(s->lock);
+        return s->displaysRead;
+    }
     void ClearCalls(StandInScript* s) {
         std::lock_guard<std::mutex> g(s->lock);
         s->calls.clear();
@@ -373,7 +378,7 @@ TEST_F(ScoreboardManager, TheTickHandsEachBoardTheDisplayItShowsAndNothingElse) 
     StandInScript* s = Start({{1}, {2, 0, 2}});
     Meet(4);
     ShowMarks();
-    ASSERT_TRUE(WaitFor([&] { return s->displaysRead > 0; }));
+    ASSERT_TRUE(WaitFor([&] { return DisplaysRead(s) > 0; }));
     {
         std::lock_guard<std::mutex> g(s->lock);
         EXPECT_EQ(s->lastDisplay, "101,4,1");
@@ -415,7 +420,7 @@ TEST_F(ScoreboardManager, TheTickHandsEachBoardTheDisplayItShowsAndNothingElse) 
         s->displaysRead = 0;
     }
     ASSERT_TRUE(WaitTicks(s, 2));
-    EXPECT_EQ(s->displaysRead, 0);
+    EXPECT_EQ(DisplaysRead(s), 0);
 }
 
 TEST_F(ScoreboardManager, ABusyCopyIsLeftOutOfThatTickOnly) {
@@ -441,10 +446,10 @@ TEST_F(ScoreboardManager, ABusyCopyIsLeftOutOfThatTickOnly) {
     const auto start = Clock::now();
     ASSERT_TRUE(WaitTicks(s, 2));
     EXPECT_LT(Clock::now() - start, std::chrono::seconds(2));  // the tick never waits for it
-    EXPECT_EQ(s->displaysRead, 0);
+    EXPECT_EQ(DisplaysRead(s), 0);
     release = true;
     holder.join();
-    ASSERT_TRUE(WaitFor([&] { return s->displaysRead > 0; }));
+    ASSERT_TRUE(WaitFor([&] { return DisplaysRead(s) > 0; }));
 }
 
 TEST_F(ScoreboardManager, ABoardThatAsksForFinishGetsItAfterTheTick) {
