@@ -16,6 +16,35 @@ constexpr size_t BufferSize = CFileEx::ViewLimit;
 
 CFileEx::CFileEx() = default;
 
+// ---------------------------------------------------------------- leftovers of replacing writes
+
+std::string CFileEx::ReplaceTargetName(std::string_view name) {
+    if (name.size() <= ReplaceTag.size() + ReplaceUniqueLength) return {};
+    const size_t tag = name.size() - ReplaceUniqueLength - ReplaceTag.size();
+    if (name.substr(tag, ReplaceTag.size()) != ReplaceTag) return {};
+    for (char c : name.substr(name.size() - ReplaceUniqueLength)) {
+        const bool unique = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (!unique) return {};
+    }
+    return std::string(name.substr(0, tag));
+}
+
+int CFileEx::RemoveReplaceLeftovers(const std::filesystem::path& folder,
+                                    const std::function<bool(std::string_view target)>& isOwnFile) {
+    int removed = 0;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        const std::string target = ReplaceTargetName(name);
+        if (target.empty() || !isOwnFile(target)) continue;
+        // A link, a folder or another user's file of that name is not ours.
+        struct stat st;
+        if (lstat(it->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid()) continue;
+        if (::unlink(it->path().c_str()) == 0) ++removed;
+    }
+    return removed;
+}
+
 CFileEx::~CFileEx() {
     if (IsOpen()) CloseDescriptor(false);
 }
@@ -37,7 +66,7 @@ bool CFileEx::Open(unsigned openFlags, bool create) {
     const bool writing = (openFlags & (modeWrite | modeReadWrite)) != 0;
     m_failed = false;
     if ((openFlags & modeReplace) && (openFlags & modeCreate) && writing) {
-        std::string temp = path + ".tmpXXXXXX";
+        std::string temp = path + std::string(ReplaceTag) + std::string(ReplaceUniqueLength, 'X');
         int fd = mkostemp(temp.data(), O_CLOEXEC);
         if (fd < 0) return false;
         struct stat st;

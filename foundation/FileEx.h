@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "foundation/KError.h"
@@ -30,6 +32,21 @@ public:
         // old file stays as it was; Abort() or destruction drops the new one.
         modeReplace = 0x10000,
     };
+
+    // The temporary file of a replacing write is named after its target:
+    // the target's file name, ReplaceTag, then ReplaceUniqueLength letters
+    // or digits that make it unique.
+    static constexpr std::string_view ReplaceTag = ".tmp";
+    static constexpr size_t ReplaceUniqueLength = 6;
+    // The target's file name when name is such a temporary name; empty
+    // otherwise.
+    static std::string ReplaceTargetName(std::string_view name);
+    // Removes from folder what replacing writes stopped before Close() (a
+    // killed program) left behind: regular files of this user whose name is
+    // a temporary name of a target that isOwnFile accepts. Nothing else is
+    // touched. Returns how many were removed.
+    static int RemoveReplaceLeftovers(const std::filesystem::path& folder,
+                                      const std::function<bool(std::string_view target)>& isOwnFile);
 
     static constexpr char16_t PathSeparator = static_cast<char16_t>(std::filesystem::path::preferred_separator);
 

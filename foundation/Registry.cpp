@@ -196,6 +196,13 @@ KRGroup::~KRGroup() {
     m_children.DeleteAll();
 }
 
+void KRGroup::DeleteChildren() {
+    KMutexLock lock(KRegistry::GetLock());
+    for (KRNode* child : Children()) child->m_pParent = nullptr;
+    m_children.DeleteAll();
+    IndexRebuild();
+}
+
 void KRGroup::IndexAdd(KRNode* node) {
     if (static_cast<size_t>(m_nIndexed + 1) * 2 > m_index.size()) {
         IndexRebuild();  // grows the table and takes node in with the others

@@ -279,6 +279,8 @@ public:
     void InsertChild(KRNode* node, KRNode* after);
     // Parses each line of a default table from this group; null does nothing.
     void AddDefaults(KRTable table);
+    // Deletes every child (and what is below them) at once.
+    void DeleteChildren();
 
     void SetExpanded(bool expanded) { SetFlags(m_nGroupFlags, GroupExpanded, expanded); }
     bool IsExpanded() const { return (m_nGroupFlags & GroupExpanded) != 0; }

@@ -9,6 +9,7 @@
 #include "foundation/StoreAccess.h"
 #include "links/CommandProcessor.h"
 #include "links/ConnectSocket.h"
+#include "links/Plugins.h"
 #include "model/AppServices.h"
 #include "platform/Texts.h"
 #include "resources/Pictures.h"
@@ -57,8 +58,7 @@ constexpr SocketErrorText SocketErrorTexts[] = {
     {10035, u"The socket is marked as nonblocking and the connection cannot be completed immediately."},
 };
 
-constexpr const char16_t* DeviceNotAvailableText =
-    u"Laser and wind readings are not available in this version of the program.";
+constexpr const char16_t* DeviceNotAvailableText = u"The transfer window cannot run this operation.";
 
 bool IsOrdinaryFlightNumber(int number) { return number != FlightCombinedFinal && (number & FlightJumpOffBase) == 0; }
 
@@ -114,12 +114,18 @@ bool CTransferDlg::OnInitDialog() {
     SetDlgItemText(IDC_TRANSFER_PERCENT, u"0%");
     m_bCancelled = false;
 
+    if (IsLaserOperation(m_nOperation)) {
+        InitLaserReading();
+        return true;
+    }
+    if (IsWindRun(m_nOperation, m_bWindAfterMark)) {
+        InitWindReading();
+        return true;
+    }
     if (!IsDatabaseOperation(m_nOperation)) {
-        // Laser and wind runs come with their devices' windows; until then
-        // such a run is refused and nothing is measured.
+        // An operation the window does not know does nothing.
         ShowDlgItem(IDC_TRANSFER_START, false);
         m_nError = TransferErrorDeviceNotAvailable;
-        AppMessageBox(DeviceNotAvailableText, MB_OK | MB_ICONWARNING);
         EndDialog(IDCANCEL);
         return true;
     }
@@ -173,7 +179,20 @@ void CTransferDlg::OnTimer(int timerId) {
     // a step runs (a message box opened inside it runs the event loop), a
     // tick does nothing.
     if (m_bCancelled || m_bReporting || m_bStepping || !IsModalRunning()) return;
-    StepDatabaseTransfer();
+    if (IsLaserOperation(m_nOperation))
+        Step(&CTransferDlg::StepLaserReading);
+    else if (IsWindRun(m_nOperation, m_bWindAfterMark))
+        Step(&CTransferDlg::StepWindReading);
+    else
+        StepDatabaseTransfer();
+}
+
+bool CTransferDlg::OnCommand(int id, int code, KCommandSource source) {
+    if (id == IDC_TRANSFER_START) {
+        OnStart();
+        return true;
+    }
+    return CDialog::OnCommand(id, code, source);
 }
 
 void CTransferDlg::StepDatabaseTransfer() {
@@ -652,6 +671,15 @@ void CTransferDlg::StopTransfer() {
     // From inside a step the timer is left to the end of the modal run; no
     // tick runs a step once the dialog has ended.
     if (!m_bStepping) KillTimer(m_nTimerId);
+    // A laser or wind run closes its device's link.
+    if (IsLaserOperation(m_nOperation)) {
+        if (theRanjorPlugin) theRanjorPlugin->Close();
+        return;
+    }
+    if (IsWindRun(m_nOperation, m_bWindAfterMark)) {
+        if (theWindPlugin) theWindPlugin->CloseDevice();
+        return;
+    }
     if (theCommandProcessor && (theCommandProcessor->m_pTransferDlg == this ||
                                 (m_pDoc && m_pDoc->m_pSocket && theCommandProcessor->m_pSocket == m_pDoc->m_pSocket)))
         theCommandProcessor->Unlink();

@@ -4,6 +4,15 @@
 // IDCANCEL (the user cancelled). A timer steps the run one state per tick;
 // the socket has no window of its own and is polled from that step, so
 // replies, and the parsers they feed, run inside a tick.
+//
+// The same window takes a laser measurement (TransferLaserMark: the mark of
+// an attempt; TransferControlPoints: a control point or a take-off board's
+// offset) or a wind reading (TransferWind; or, with no operation and
+// m_bWindAfterMark, sends the wind of an attempt to the wind controller),
+// through the laser and wind plug-ins, one plug-in call sequence a tick.
+// A laser run ends with IDOK when it stored what it measured; a wind run
+// ends with IDOK also after an error (m_nError tells it, and the attempt's
+// wind is left as it was); both end with IDCANCEL when the user cancels.
 #pragma once
 
 #include <cstdint>
@@ -46,8 +55,15 @@ enum TransferError : int {
     TransferErrorResultsCantOverwrite = 14,
     // The document refused a reply's text (the parser told the user why).
     TransferErrorRefused = 15,
-    // Laser and wind readings are not available in this build.
+    // The device's plug-in is not loaded, or the operation is not known.
     TransferErrorDeviceNotAvailable = 16,
+    // A laser reading without a valid shot, or with a distance no field
+    // can have.
+    TransferErrorDeviceData = 10,
+    // The laser or wind link did not open (serial links).
+    TransferErrorSerialOpen = 2000,
+    TransferErrorWindSerialOpen = 3000,
+    TransferErrorWindNoReading = 3004,
 };
 
 // The states of a database run.
@@ -64,6 +80,45 @@ enum TransferState : int {
     StateResultsSent = 10,
     StateReport = 30,
 };
+
+// The states of a laser run.
+enum LaserState : int {
+    LaserConnect = 1,
+    LaserStart = 19,
+    LaserReady = 20,
+    LaserSendReady = 22,
+    LaserDistance = 23,
+    LaserAngleStart = 24,
+    LaserAngle = 25,
+    LaserSecondShotStart = 26,
+    LaserSlope = 27,
+    LaserCalculate = 28,
+};
+
+// The states of a wind run.
+enum WindState : int {
+    WindConnect = 1,
+    WindWaitStart = 11,
+    WindCollecting = 12,
+    WindRequest = 13,
+    WindPrepare = 14,
+    WindSetInterval = 15,
+    WindStartCollecting = 16,
+    WindPoll = 17,
+    WindSend = 18,
+};
+
+// A horizontal distance the laser reports beyond this (metres; in English
+// units the same in inches) is no distance of a field.
+constexpr double LaserMaxDistance = 500.0;
+// The pause before each wind plug-in call (ms).
+constexpr int WindPauseMs = 50;
+// The mode with which a screen asks the transfer opener for the wind after
+// the mark (no operation, with m_bWindAfterMark); mode 0 asks the same.
+constexpr int TransferWindAfterMarkMode = 0x10000;
+// Whether an operation is a laser or a wind run.
+bool IsLaserOperation(int operation);
+bool IsWindRun(int operation, bool windAfterMark);
 
 // The socket error number a run reports when the server does not accept
 // the connection within the time allowed.
@@ -90,6 +145,9 @@ public:
     bool OnInitDialog() override;
     void OnCancel() override;
     void OnTimer(int timerId) override;
+    bool OnCommand(int id, int code, KCommandSource source) override;
+    // The Start button of a wind reading.
+    void OnStart();
 
     // KExchangeProgress: the status line, the bar with its percentage, and
     // whether the user confirmed Cancel (the parsers stop then).
@@ -132,6 +190,39 @@ public:
     // The socket error number of error 2, kept where the link failed.
     int m_nSocketError = 0;
 
+    // Laser runs. m_bNearPoint: a control-point run measures the near point
+    // (else the far one); m_nBoard: the take-off board (a laser mark: the
+    // athlete's; a control-point run: the board whose offset is measured, 0
+    // for the points themselves); m_bTestReading: a reading that is no
+    // competition mark (nothing is logged or raised, a negative mark stays).
+    uint8_t m_bNearPoint = 1;
+    int m_nBoard = 0;
+    uint8_t m_bTestReading = 0;
+    uint8_t m_bReady = 0;
+    int m_nAngles[4] = {0, 0, 0, 0};
+    // The last code the laser returned; the board shot of a board run.
+    int m_nLastLaserCode = 0;
+    double m_dBoardDistance = 0.0;
+    int m_nBoardAngle = 0;
+    char16_t m_cSpinner = u'-';
+    // The shots of the run, kept in the window until it ends well: the
+    // attempt's control and target shots (a laser mark) or the point
+    // measured (a control-point run).
+    CMark m_shots;
+    CLaserControls m_point;
+    // A laser mark was stored in the attempt, or a control point or board
+    // offset where the points live.
+    bool m_bMarkStored = false;
+    // Every shot of a control-point run came; the board offset it computed.
+    bool m_bMeasured = false;
+    double m_dBoardOffset = 0.0;
+    // The encoder's link (not the laser's) did not open.
+    bool m_bEncoderFailed = false;
+    // The code a link that did not open returned (its message gives it).
+    int m_nLinkCode = 0;
+    // Wind runs: when the current collection started (program clock, s).
+    int64_t m_tCollectStart = 0;
+
     // What the run cost: the ticks that ran a step, and the longest time one
     // step worked (microseconds).
     int m_nTicks = 0;
@@ -139,6 +230,23 @@ public:
 
 private:
     void StepDatabaseTransfer();
+    // Runs step under the guard that keeps ticks from overlapping it.
+    void Step(void (CTransferDlg::*step)());
+    void InitLaserReading();
+    void StepLaserReading();
+    void RunLaserState();
+    void ReportLaser();
+    bool ResolveTarget(bool withAthlete);
+    void LaserFail(int code);
+    bool OpenLaserLink(bool encoder);
+    void StoreLaserMark(double mark);
+    void InitWindReading();
+    void StepWindReading();
+    void RunWindState();
+    void ReportWind();
+    bool OpenWindLink();
+    CString DeviceErrorText(bool windRun) const;
+    bool IsThrow() const;
     void RunState();
     void Report();
     void StartTimer();

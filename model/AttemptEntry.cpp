@@ -5,6 +5,12 @@
 
 namespace {
 
+CMark HeightMark(double bar) {
+    CMark mark;
+    mark.m_dMark = bar;
+    return mark;
+}
+
 // The attempt's mark, added when it is the next one; the undo notes both.
 CMark& AttemptMark(CAthlete& a, int attempt, KEntryUndo& undo) {
     if (attempt < 0 || attempt > a.m_marks.GetSize()) throw CInvalidArgException();
@@ -62,7 +68,7 @@ KEntryUndo RecordMark(CTarsionDoc& doc, const KFlightRef& flight, int athlete, i
     entry.mark.m_dMark = mark;
     const LineHead head = HeadOf(doc, flight);
     AppServices().LogMarkAttempt(head.event, head.round, head.flight, head.label, entry.athlete.m_strFirstName,
-                                 entry.athlete.m_strLastName, ScreenMarkText(doc, flight, entry.mark), attempt + 1,
+                                 entry.athlete.m_strLastName, FlightMarkText(doc, flight, entry.mark), attempt + 1,
                                  source == KEntrySource::Device);
 
     doc.m_bNewMark = 1;
@@ -104,7 +110,7 @@ KEntryUndo RecordHeightAttempt(CTarsionDoc& doc, const KFlightRef& flight, int a
     const char16_t* result = code == AttemptMake ? u"O" : code == AttemptMiss ? u"X" : u"P";
     const LineHead head = HeadOf(doc, flight);
     AppServices().LogVerticalAttempt(head.event, head.round, head.flight, head.label, a.m_strFirstName,
-                                     a.m_strLastName, ScreenHeightText(doc, flight, bar), slot + 1, result);
+                                     a.m_strLastName, FlightMarkText(doc, flight, HeightMark(bar)), slot + 1, result);
 
     const bool aliveGroups = f.m_vertical.m_nGroupSize != AliveGroupsOff;
     const bool jumpOff = f.IsJumpOff();

@@ -146,13 +146,15 @@ inline void TakeShot(FieldBlock& block, CRanjorComponent& shot) {
 }
 
 // Rounds and flights come back sorted by number; a list the file already
-// held in strictly rising order is left as it is, which is what the sort
-// would give, without copying whole records around.
+// held in rising order is left as it is, which is what the sort would give,
+// without copying whole records around. Records of the same number (a
+// damaged file's) keep their order: the sort could swap them at every
+// load, and references to them would name the other one.
 template <typename T>
 void SortStored(CSortedArray<T>& list, CSortedArrayCompare<T> compare) {
     list.m_pCompare = compare;
     for (int i = 1; i < list.GetSize(); ++i) {
-        if (compare(&list[i - 1], &list[i], -1, nullptr) >= 0) {
+        if (compare(&list[i - 1], &list[i], -1, nullptr) > 0) {
             list.Sort(-1, nullptr);
             return;
         }
@@ -451,8 +453,9 @@ void CVerticalEvent::Load(CFileEx& file, int16_t temporaryUp, int athleteCount) 
 // ---------------------------------------------------------------- flight, round, event
 
 void CTSFlight::Save(CFileEx& file) const {
-    int athletes = GetAthleteCount(0);
-    if (athletes > m_athletes.GetSize()) athletes = m_athletes.GetSize();
+    // Every record the flight holds: a combined final whose list names
+    // fewer finalists keeps the others, and the up slots that name them.
+    const int athletes = m_athletes.GetSize();
     file.WriteInt32(TagFlight);
     file.WriteInt32(m_nNumber);
     file.WriteInt16(m_nMeasureSystem);

@@ -52,8 +52,8 @@ CString ScreenMarkText(const CTarsionDoc& doc, const KFlightRef& flight, const C
     return text;
 }
 
-CString ScreenHeightText(const CTarsionDoc& doc, const KFlightRef& flight, double value) {
-    CMark mark;
-    mark.m_dMark = value;
+CString FlightMarkText(const CTarsionDoc& doc, const KFlightRef& flight, CMark mark) {
+    if (doc.m_nDisplaySystem != flight.Flight(doc).m_nMeasureSystem && mark.m_dMark > 0.0)
+        mark.ConvertUnits(doc.m_nDisplaySystem, flight.Type(doc));
     return ScreenMarkText(doc, flight, mark);
 }

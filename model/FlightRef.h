@@ -55,5 +55,6 @@ KFlightRef FindFlightByNumbers(const CTarsionDoc& doc, const KFlightNumbers& num
 // A mark as every screen shows it: in the document's display system, with
 // the whole-inch rule of the rulebook, style 0, two places, blanks kept.
 CString ScreenMarkText(const CTarsionDoc& doc, const KFlightRef& flight, const CMark& mark);
-// A bar height (or any distance value) of the flight the same way.
-CString ScreenHeightText(const CTarsionDoc& doc, const KFlightRef& flight, double value);
+// A mark or height as the flight stores it (in the flight's own units),
+// converted to the display system first and then shown as above.
+CString FlightMarkText(const CTarsionDoc& doc, const KFlightRef& flight, CMark mark);

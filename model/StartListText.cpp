@@ -49,6 +49,16 @@ double CircleRadiusFor(uint32_t type) {
     }
 }
 
+// Whether a flight of the round other than skip has an athlete with marks.
+bool OtherFlightHoldsMarks(const CTSRound& round, int skip) {
+    for (int f = 0; f < round.m_flights.GetSize(); ++f) {
+        if (f == skip) continue;
+        for (const CAthlete& athlete : round.m_flights[f].m_athletes)
+            if (!athlete.m_marks.IsEmpty()) return true;
+    }
+    return false;
+}
+
 bool IsAthleteLine(std::u16string_view line) {
     return !line.empty() && (line[0] == u'\t' || line[0] == u' ' || line[0] == u',');
 }
@@ -247,7 +257,11 @@ bool CTarsionDoc::ParseStartList(CString& text, uint8_t scheduleMode, KExchangeP
             uint32_t type = 0;
             for (const KindToken& k : KindTokens)
                 if (EqualsNoCase(token, k.token)) type = k.type;
-            rd.m_nType = type;
+            // Bar-height records and measured marks do not read as each
+            // other: while another flight of the round holds marks, the
+            // round stays a vertical or a horizontal one.
+            if (IsVerticalEvent(type) == IsVerticalEvent(rd.m_nType) || !OtherFlightHoldsMarks(rd, f))
+                rd.m_nType = type;
         }
         if (const double radius = CircleRadiusFor(rd.m_nType); radius > 0.0)
             rd.m_flights[f].m_horizontal.m_dCircleRadius = radius;

@@ -343,17 +343,9 @@ void CVerticalDataDlg::Record(Entry& entry, int slot, int code) {
     const CAthlete& a = Athlete();
     const int before = entry.height < a.m_marks.GetSize() ? a.m_marks[entry.height].m_nAttempts[slot] : AttemptNone;
     entry.slots.emplace_back(slot, before);
-    // The attempt line names the height in the flight's own units, whatever
-    // the screen shows after Convert.
-    const int shown = m_pDoc->m_nDisplaySystem;
-    m_pDoc->m_nDisplaySystem = Flight().m_nMeasureSystem;
-    try {
-        RecordHeightAttempt(*m_pDoc, KFlightRef(m_nEvent, m_nRound, m_nFlight), m_nAthlete, entry.height, slot, code);
-    } catch (...) {
-        m_pDoc->m_nDisplaySystem = shown;
-        throw;
-    }
-    m_pDoc->m_nDisplaySystem = shown;
+    // The attempt line names the height as the screen shows it (after
+    // Convert, in the other units).
+    RecordHeightAttempt(*m_pDoc, KFlightRef(m_nEvent, m_nRound, m_nFlight), m_nAthlete, entry.height, slot, code);
     m_grid.SetItemData(entry.row, slot + 1, uint32_t(entry.height));
 }
 

@@ -4,6 +4,10 @@ set -euo pipefail
 SUDO=""
 if [ "$(id -u)" != 0 ]; then SUDO="sudo"; fi
 PACKAGES="build-essential cmake libgtest-dev libgmock-dev libwxgtk3.2-dev xvfb xauth locales"
+# The checking build of the tests: clang with the sanitizers' and libFuzzer's
+# runtime (only recommended by clang, so named), and the symbolizer for
+# readable reports.
+PACKAGES="$PACKAGES clang libclang-rt-14-dev llvm"
 missing=""
 for p in $PACKAGES; do
   dpkg -s "$p" >/dev/null 2>&1 || missing="$missing $p"

@@ -61,6 +61,24 @@ bool StartsWithNoCase(std::u16string_view text, std::u16string_view prefix) {
     return text.size() >= prefix.size() && EqualsNoCase(text.substr(0, prefix.size()), prefix);
 }
 
+// A name of a file inside the program folder itself: no folder part (either
+// kind of separator), not "." or "..", no control characters.
+bool IsPlainFileName(std::u16string_view name) {
+    if (name.empty() || name == u"." || name == u"..") return false;
+    for (char16_t c : name)
+        if (c == u'/' || c == u'\\' || c < 0x20) return false;
+    return true;
+}
+
+// Whether name is one of the language files the program folder holds now.
+bool IsListedLanguageFile(const fs::path& programFolder, const CString& name) {
+    if (!IsPlainFileName(name)) return false;
+    const CSortedArray<CString> names = ListLanguageFiles(programFolder);
+    for (int i = 0; i < names.GetSize(); ++i)
+        if (names[i] == name) return true;
+    return false;
+}
+
 }  // namespace
 
 bool MayReplace(const fs::path& path) {
@@ -73,6 +91,9 @@ int ScanLanguageFiles(KRGroup* root, const fs::path& programFolder) {
     KRGroup* choices = root ? root->GetGroup(ChoicesPath) : nullptr;
     if (!choices) return 0;
     choices->SetNodeFlags(NodePersist, false);  // the list is never saved
+    // Only the files found now are choices: entries that came with the
+    // configuration are dropped.
+    choices->DeleteChildren();
 
     CSortedArray<CString> names = ListLanguageFiles(programFolder);
     long n = 0;
@@ -147,7 +168,8 @@ bool LoadLanguageFile(KRGroup* root, const fs::path& programFolder, KLanguageSta
     CString name;
     value.GetField(name, 0, u',');
     KRGroup* strings = root->GetGroup(StringsPath);
-    if (name.empty() || !strings) return false;
+    // Only a file the scan of the program folder lists is read.
+    if (!strings || !IsListedLanguageFile(programFolder, name)) return false;
 
     CFileEx file;
     file.SetPath(programFolder / fs::path(ToUtf8(name)));
@@ -180,7 +202,7 @@ bool LoadLanguageFile(KRGroup* root, const fs::path& programFolder, KLanguageSta
 }
 
 bool SaveLanguageFile(KRGroup* root, const fs::path& programFolder, const KLanguageState& state) {
-    if (!root || state.m_strFile.empty()) return false;
+    if (!root || !IsPlainFileName(state.m_strFile)) return false;
     KRGroup* strings = root->GetGroup(StringsPath);
     if (!strings) return false;
     const fs::path path = programFolder / fs::path(ToUtf8(state.m_strFile));

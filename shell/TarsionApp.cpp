@@ -8,6 +8,7 @@
 #include "foundation/Messages.h"
 #include "foundation/Registry.h"
 #include "foundation/StoreAccess.h"
+#include "links/DocumentDevices.h"
 #include "links/LinkSettings.h"
 #include "links/Plugins.h"
 #include "links/ScoreboardFeeds.h"
@@ -26,6 +27,7 @@
 #include "shell/Log.h"
 #include "shell/MainFrame.h"
 #include "shell/MessageBoxDlg.h"
+#include "shell/UserProfile.h"
 
 namespace fs = std::filesystem;
 
@@ -83,6 +85,25 @@ KFont MakeFont(const char16_t* sizeKey, int fallbackSize) {
     if (font.pointSize <= 0) font.pointSize = fallbackSize;
     font.weight = FW_NORMAL;
     return font;
+}
+
+// The files the program writes whole through a temporary file: the meet,
+// its backups and the copy kept of a damaged one, the settings, the window
+// placement and the language files.
+bool IsReplacedFileName(std::string_view name) {
+    const auto starts = [name](std::string_view prefix) { return name.substr(0, prefix.size()) == prefix; };
+    const auto ends = [name](std::string_view suffix) {
+        return name.size() >= suffix.size() && name.substr(name.size() - suffix.size()) == suffix;
+    };
+    if (name == ToUtf8(DataFileName) || name == ToUtf8(ConfigFileName) ||
+        name == UserProfile::FilePath().filename().string())
+        return true;
+    if (starts("Tarsion_") && ends(".dat") && name.size() > 12) {
+        const std::string_view number = name.substr(8, name.size() - 12);
+        return number.find_first_not_of("0123456789") == std::string_view::npos;
+    }
+    if (starts("Tarsion-damaged-") && ends(".dat")) return true;
+    return name.size() > 4 && EqualsNoCase(FromUtf8(name.substr(name.size() - 4)), u".lng");
 }
 
 }  // namespace
@@ -350,6 +371,8 @@ bool CTarsionApp::InitInstance(const std::vector<CString>& args) {
     LoadScoreboardPlugin(programFolder);
     LoadRanjorPlugin(programFolder, theRegistry);
     LoadWindPlugin(programFolder, theRegistry);
+    // The document's laser and wind services (the test readings).
+    InstallDeviceServices();
 
     // The command line, the meet and the main window.
     CTarsionCommandLineInfo commandLine;
@@ -393,8 +416,33 @@ bool CTarsionApp::InitInstance(const std::vector<CString>& args) {
         // The command line of the later start is not used.
         if (m_pMainWnd && m_pMainWnd->IsWindowCreated()) m_pMainWnd->BringWindowToTop();
     });
-    m_instanceChecker->TrackFirstInstanceRunning();
+    AfterInstanceLock(m_instanceChecker->TrackFirstInstanceRunning());
     return true;
+}
+
+void CTarsionApp::AfterInstanceLock(bool locked) {
+    const std::string& refused = m_instanceChecker->RefusedFolder();
+    if (!refused.empty()) {
+        const std::string& folder = m_instanceChecker->Folder();
+        if (folder.empty())
+            WriteLog(Format(u"The folders for the single-instance check cannot be used (%s is not private): "
+                            u"another copy of Tarsion may run at the same time",
+                            FromUtf8(refused)));
+        else
+            WriteLog(Format(u"The folder %s is not private: the single-instance check uses %s", FromUtf8(refused),
+                            FromUtf8(folder)));
+    }
+    // Only the one running copy may take away files that are being written.
+    if (!locked) return;
+    std::vector<fs::path> folders;
+    for (const fs::path& folder : Folders::DataFolderChoices()) {
+        folders.push_back(folder);
+        folders.push_back(folder / ToUtf8(BackupFolderName));
+    }
+    if (const fs::path profile = UserProfile::FilePath(); !profile.empty()) folders.push_back(profile.parent_path());
+    int removed = 0;
+    for (const fs::path& folder : folders) removed += CFileEx::RemoveReplaceLeftovers(folder, IsReplacedFileName);
+    if (removed > 0) WriteLog(Format(u"Removed %d temporary files of interrupted saves", removed));
 }
 
 int CTarsionApp::Run() {
@@ -456,6 +504,7 @@ int CTarsionApp::ExitInstance() {
     ClearComPortList();
     // The laser and wind objects were made with the store: they are handed
     // back while it still exists.
+    RemoveDeviceServices();
     ReleasePlugins();
     SetTextLookup(nullptr);
     delete theRegistry;

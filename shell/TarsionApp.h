@@ -135,6 +135,11 @@ public:
 
 private:
     bool AnotherInstanceHandedOver(const std::vector<CString>& args);
+    // With the single-instance lock held: removes the temporary files that
+    // saves of an earlier run left when it was stopped in the middle, and
+    // logs where the single-instance check runs when its first folder was
+    // refused.
+    void AfterInstanceLock(bool locked);
     void CreateFonts();
     void ShowConfigSaveFailure();
 

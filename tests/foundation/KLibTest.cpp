@@ -82,7 +82,9 @@ TEST(KList, ItemsOfAnotherListAreRefused) {
     EXPECT_FALSE(b.Delete(item));
     b.InsertBefore(item, nullptr);
     b.InsertAfter(item, b.Head());
-    a.InsertBefore(new Named('z'), b.Head());  // the anchor belongs to b: nothing happens...
+    Named z('z');
+    a.InsertBefore(&z, b.Head());  // the anchor belongs to b: nothing happens...
+    EXPECT_EQ(z.Owner(), nullptr);
     EXPECT_EQ(Names(a), "ab");
     EXPECT_EQ(Names(b), "c");
     EXPECT_EQ(b.IndexOf(item), -1);

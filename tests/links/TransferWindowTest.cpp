@@ -351,15 +351,15 @@ TEST_F(TransferTest, OtherConnectionTypesShowTheConnectingTextUntilCancelled) {
     EXPECT_EQ(doc.m_pSocket, nullptr);
 }
 
-TEST_F(TransferTest, LaserAndWindRunsAreRefusedUntilTheirDevicesCome) {
-    for (int operation : {int(TransferLaserMark), int(TransferControlPoints), int(TransferWind), 0}) {
+TEST_F(TransferTest, AnOperationTheWindowDoesNotKnowEndsAtOnce) {
+    // No operation without the wind-after-mark flag, and a bit no run has.
+    for (int operation : {0, 256}) {
         SCOPED_TRACE(operation);
         messages.clear();
         CTransferDlg dlg;
         Prepare(dlg, operation);
         EXPECT_EQ(dlg.DoModal(), IDCANCEL);
-        EXPECT_EQ(messages, std::vector<std::string>{
-                                "Laser and wind readings are not available in this version of the program."});
+        EXPECT_TRUE(messages.empty());
         EXPECT_EQ(doc.m_pSocket, nullptr);
     }
     EXPECT_FALSE(DataFileWritten());

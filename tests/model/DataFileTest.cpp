@@ -635,3 +635,55 @@ TEST_F(DataFile, BackupsAreNumberedAfterTheNewest) {
     EXPECT_TRUE(fs::exists(m_folders.Backups() / "Tarsion_002.dat"));
     EXPECT_TRUE(m_sink.m_keys.empty());
 }
+
+// A combined final whose list names fewer finalists than it holds records
+// for (as a damaged file may leave it) reads back as it was saved.
+TEST_F(DataFile, CombinedFinalWithMoreRecordsThanItsListReadsBackAsSaved) {
+    CTarsionDoc doc;
+    MeetBuilder b(doc);
+    b.Event(1, "LJ").Athlete("1", "A").Flight(FlightCombinedFinal).Athlete("1", "A").Athlete("2", "B").Athlete("3", "C");
+    b.CurrentFlight().m_orderList.Add(MakeAthleteRef(0, 0, 0, 0));
+    b.CurrentFlight().m_upSlots[UpSlotUp] = 2;
+    ASSERT_TRUE(doc.SaveDataFile());
+    const std::string saved = ReadBytes(m_folders.DataFile());
+    CTarsionDoc back;
+    ASSERT_TRUE(back.LoadDataFile());
+    const CTSFlight& f = back.m_events[0].m_rounds[0].m_flights[1];
+    EXPECT_EQ(f.m_athletes.GetSize(), 3);
+    EXPECT_EQ(f.m_orderList.GetSize(), 1);
+    EXPECT_EQ(f.m_upSlots[UpSlotUp], 2);
+    ASSERT_TRUE(back.SaveDataFile());
+    EXPECT_EQ(ReadBytes(m_folders.DataFile()), saved);
+}
+
+// Rounds, and flights of a round, that share a number (as a damaged file
+// may hold them) come back in the order they were saved, at every load.
+TEST_F(DataFile, RoundsAndFlightsOfTheSameNumberKeepTheirOrder) {
+    CTarsionDoc doc;
+    CTSEvent& ev = doc.m_events.ElementAt(doc.AddEvent(1, 1, 1));
+    ev.AddRound(1, 1);
+    for (CTSRound& round : ev.m_rounds) {
+        round.m_nType = EventTypeLongJump;
+        round.AddFlight(1);
+    }
+    doc.RelinkEvents();
+    std::vector<std::string> names;
+    for (CTSRound& round : ev.m_rounds)
+        for (CTSFlight& flight : round.m_flights) {
+            names.push_back("R" + std::to_string(names.size()));
+            flight.m_athletes.ElementAt(flight.AddAthlete()).m_strLastName = FromUtf8(names.back());
+        }
+    ASSERT_EQ(names.size(), 4u);
+    ASSERT_TRUE(doc.SaveDataFile());
+    const std::string saved = ReadBytes(m_folders.DataFile());
+    for (int load = 0; load < 2; ++load) {
+        CTarsionDoc back;
+        ASSERT_TRUE(back.LoadDataFile());
+        std::vector<std::string> read;
+        for (const CTSRound& round : back.m_events[0].m_rounds)
+            for (const CTSFlight& flight : round.m_flights) read.push_back(ToUtf8(flight.m_athletes[0].m_strLastName));
+        EXPECT_EQ(read, names) << load;
+        ASSERT_TRUE(back.SaveDataFile());
+        EXPECT_TRUE(ReadBytes(m_folders.DataFile()) == saved) << load;
+    }
+}

@@ -341,6 +341,53 @@ TEST_F(StartListTest, CancelStopsTheParse) {
     EXPECT_EQ(f->m_athletes.GetSize(), 1);
 }
 
+// A start list for one flight names a kind of event other than the one the
+// round's other flights hold marks of: the round keeps its kind, and the
+// meet still reads back whole.
+TEST_F(StartListTest, AFlightOfAnotherKindLeavesTheRoundsMarksReadable) {
+    struct Case {
+        const char* first;   // the round's flight 1, with its marks
+        const char* second;  // the start list of flight 2
+        uint32_t type;       // the round's type after it
+    };
+    const Case cases[] = {
+        {"LJ1", "pv1", EventTypeLongJump},    // horizontal marks stay horizontal
+        {"SP1", "HJ1", EventTypeShotPut},
+        {"HJ1", "LJ1", EventTypeHighJump},    // bar-height records stay vertical
+        {"HJ1", "100M", EventTypeHighJump},   // no field event at all
+        {"LJ1", "TJ1", EventTypeTripleJump},  // the same kind may change
+        {"HJ1", "PV1", EventTypePoleVault},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.first) + " then " + c.second);
+        TestFolders folders;
+        CTarsionDoc meet;
+        CString text = T((std::string("5,1,1,Event,") + c.first + "\n\t1,1,Old,One,A\n").c_str());
+        meet.ParseStartList(text, 0, nullptr, &status);
+        CTSFlight& first = meet.m_events[0].m_rounds[0].m_flights[0];
+        CMark mark;
+        if (IsVerticalEvent(meet.m_events[0].m_rounds[0].m_nType)) {
+            first.m_vertical.m_heights.Add(2.00);
+            mark.m_nAttempts[0] = AttemptMake;
+        } else {
+            mark.m_dMark = 7.10;
+        }
+        first.m_athletes[0].m_marks.Add(mark);
+        text = T((std::string("5,1,2,Event,") + c.second + "\n\t2,1,New,Two,B\n").c_str());
+        meet.ParseStartList(text, 0, nullptr, &status);
+        EXPECT_EQ(meet.m_events[0].m_rounds[0].m_nType, c.type);
+        ASSERT_TRUE(meet.SaveDataFile());
+        CTarsionDoc back;
+        EXPECT_TRUE(back.LoadDataFile());
+        EXPECT_EQ(sink.Count("\\Strings\\Alerts\\ErrorLoadingDat"), 0);
+        ASSERT_EQ(back.m_events[0].m_rounds[0].m_flights[0].m_athletes[0].m_marks.GetSize(), 1);
+    }
+
+    // With no marks in the other flights, the round takes the new kind.
+    Parse("6,1,1,Event,LJ1\n\t1,1,Old,One,A\n6,1,2,Event,HJ1\n\t2,1,New,Two,B\n");
+    EXPECT_EQ(doc.m_events[0].m_rounds[0].m_nType, EventTypeHighJump);
+}
+
 TEST(ExchangeTextFields, SplitLikeTheFieldReader) {
     const char16_t* lines[] = {
         u"a,b,c",         u"\"a,b\",c",        u"  \"q\"  ,x",  u"\"x\"y,z",      u"a,,b,",

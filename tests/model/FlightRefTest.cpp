@@ -86,7 +86,27 @@ TEST(FlightRef, MarksAreShownInTheDisplaySystemWithTheRulebooksInches) {
         CMark m;
         m.m_dMark = c.mark;
         EXPECT_EQ(ToUtf8(ScreenMarkText(doc, KFlightRef(0, 0, 0), m)), c.text) << c.mark;
-        EXPECT_EQ(ScreenHeightText(doc, KFlightRef(0, 0, 0), c.mark), ScreenMarkText(doc, KFlightRef(0, 0, 0), m));
+    }
+}
+
+TEST(FlightRefText, AMarkOfTheFlightIsShownInTheDisplaySystem) {
+    TestStore store;
+    CTarsionDoc doc;
+    MeetBuilder(doc).Event(300, "Hammer", EventTypeHammerThrow).English();
+    const struct {
+        int display;
+        double inches;
+        const char* text;
+    } cases[] = {
+        {MeasureEnglish, 2403.5, "200'03.50\""},
+        {MeasureMetric, 2403.5, "61.04"},
+        {MeasureMetric, MarkFoul, "X"},
+    };
+    for (const auto& c : cases) {
+        doc.m_nDisplaySystem = c.display;
+        CMark m;
+        m.m_dMark = c.inches;
+        EXPECT_EQ(ToUtf8(FlightMarkText(doc, KFlightRef(0, 0, 0), m)), c.text) << c.inches;
     }
 }
 

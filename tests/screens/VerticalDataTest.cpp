@@ -340,7 +340,7 @@ TEST_F(VerticalData, NoShowAndViewOnlyOpenings) {
     EXPECT_EQ(Marks(1), (std::vector<std::string>{"O"}));
 }
 
-TEST_F(VerticalData, ConvertShowsEnglishHeightsAndLogsTheFlightsOwn) {
+TEST_F(VerticalData, ConvertShowsEnglishHeightsAndLogsWhatItShows) {
     Meet(EventTypeHighJump, {1.80, 1.83}).Jumper("3", "Lee", "Di", "", {"O"});
     Open(0, [&](CVerticalDataDlg& d) {
         const std::string metric = Rows(d).at(1);
@@ -353,7 +353,7 @@ TEST_F(VerticalData, ConvertShowsEnglishHeightsAndLogsTheFlightsOwn) {
         EXPECT_EQ(Rows(d).at(1).substr(0, 4), metric.substr(0, 4));
         Close(d);
     });
-    EXPECT_EQ(AttemptLines(), (std::vector<std::string>{"Height 7 1 1 High Jump | Di Lee | 1 | 1.83 | O"}));
+    EXPECT_EQ(AttemptLines(), (std::vector<std::string>{"Height 7 1 1 High Jump | Di Lee | 1 | 6'00\" | O"}));
 }
 
 TEST_F(VerticalData, JumpOffFlightsTakeOneAttemptAHeight) {

@@ -3,7 +3,12 @@
 // files, the command line and a second copy.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
+
+#include "foundation/FileEx.h"
 #include "foundation/Registry.h"
 #include "model/Athlete.h"
 #include "model/Mark.h"
@@ -352,6 +357,147 @@ TEST_F(AppStartup, ADamagedLanguageFileLeavesTheEnglishTexts) {
     Run([] { theRegistry->SetText(u"\\Language\\Choice", u"de_DE"); });
     ASSERT_TRUE(Start());
     EXPECT_EQ(ToUtf8(theApp.m_pMainWnd->GetMenuPopupText(4)), "Help");
+}
+
+// A save stopped in the middle (the program killed) leaves its temporary
+// file; the next copy that runs alone removes those of the program's own
+// files and nothing else.
+TEST_F(AppStartup, TemporaryFilesOfInterruptedSavesAreRemovedByTheCopyThatRunsAlone) {
+    Run([] { theApp.m_pDocument->AddEvent(7, 1, 1); });
+    const std::string meet = ReadBytes(m_home.Data() / "Tarsion.dat");
+    const std::string config = ReadBytes(m_home.Config());
+    WriteBytes(m_home.Program() / "de.lng", "Deutsch,de_DE\nRegistry Version: 1.00\n");
+    fs::create_directories(m_home.Data() / "Backups");
+    fs::create_directories(m_home.Root() / "other");
+
+    // A save of the meet killed before it was done.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        CFileEx file;
+        file.SetPath(m_home.Data() / "Tarsion.dat");
+        if (file.Open(CFileEx::modeWrite | CFileEx::modeCreate | CFileEx::modeReplace)) {
+            file.Write("half a meet", 11);
+            file.Flush();
+            raise(SIGKILL);
+        }
+        _exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    std::vector<fs::path> killed;
+    for (const auto& entry : fs::directory_iterator(m_home.Data()))
+        if (entry.path().filename().string().rfind("Tarsion.dat.tmp", 0) == 0) killed.push_back(entry.path());
+    ASSERT_EQ(killed.size(), 1u);
+    EXPECT_EQ(ReadBytes(killed[0]), "half a meet");
+
+    const fs::path leftovers[] = {
+        m_home.Data() / "Tarsion.cfg.tmpZZ99zz",
+        m_home.Data() / "Backups" / "Tarsion_004.dat.tmpq1w2e3",
+        m_home.Data() / "Tarsion-damaged-20250704-150509.dat.tmpabcdef",
+        m_home.Program() / "de.lng.tmpXyZ123",
+        m_home.Settings() / "Tarsion.user.tmp000aaa",
+    };
+    for (const fs::path& p : leftovers) WriteBytes(p, "left over");
+    // Names of other files, other patterns, and what is not a file of ours.
+    std::vector<fs::path> kept = {
+        m_home.Data() / "notes.txt.tmpabcdef",   m_home.Data() / "Tarsion.dat.tmp",
+        m_home.Data() / "Tarsion.dat.tmp-12345", m_home.Data() / "Tarsion.dat.tmpABCDEFG",
+        m_home.Data() / "Tarsion_x1.dat.tmpabcdef", m_home.Root() / "other" / "Tarsion.dat.tmpabcdef",
+    };
+    for (const fs::path& p : kept) WriteBytes(p, "not ours");
+    fs::create_directories(m_home.Data() / "Tarsion.dat.tmpfolder");
+    kept.push_back(m_home.Data() / "Tarsion.dat.tmpfolder");
+    fs::create_symlink(m_home.Root() / "other" / "Tarsion.dat.tmpabcdef", m_home.Data() / "Tarsion.cfg.tmplink01");
+    kept.push_back(m_home.Data() / "Tarsion.cfg.tmplink01");
+    if (geteuid() == 0) {  // only root can give a file away
+        WriteBytes(m_home.Data() / "Tarsion.cfg.tmpnobody", "another user's");
+        ASSERT_EQ(chown((m_home.Data() / "Tarsion.cfg.tmpnobody").c_str(), 65534, 65534), 0);
+        kept.push_back(m_home.Data() / "Tarsion.cfg.tmpnobody");
+    }
+
+    // A copy that finds another running leaves everything alone.
+    {
+        CInstanceChecker running(CTarsionApp::GetInstanceName());
+        ASSERT_TRUE(running.TrackFirstInstanceRunning());
+        EXPECT_FALSE(Start());
+        theApp.ExitInstance();
+        EXPECT_TRUE(fs::exists(killed[0]));
+        for (const fs::path& p : leftovers) EXPECT_TRUE(fs::exists(p)) << p;
+    }
+
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(theApp.m_pDocument->m_events.GetSize(), 1);
+    EXPECT_FALSE(fs::exists(killed[0]));
+    for (const fs::path& p : leftovers) EXPECT_FALSE(fs::exists(fs::symlink_status(p))) << p;
+    for (const fs::path& p : kept) EXPECT_TRUE(fs::exists(fs::symlink_status(p))) << p;
+    EXPECT_EQ(ReadBytes(m_home.Root() / "other" / "Tarsion.dat.tmpabcdef"), "not ours");
+    EXPECT_EQ(ReadBytes(m_home.Data() / "Tarsion.dat"), meet);
+    EXPECT_EQ(ReadBytes(m_home.Config()), config);
+    EXPECT_TRUE(fs::exists(m_home.Program() / "de.lng"));
+    EXPECT_NE(ReadBytes(m_home.Log()).find(" Removed 6 temporary files of interrupted saves\r\n"), std::string::npos);
+}
+
+// A language choice that came with the configuration names a file outside
+// the program folder: only files the scan found there are read.
+TEST_F(AppStartup, ALanguageChoiceFromTheConfigurationReadsNoFileOutsideTheProgramFolder) {
+    const fs::path outside = m_home.Root() / "outside.lng";
+    const std::string texts = "Outside,de_DE\nRegistry Version: 1.00\nStrings\\MenuBar\\About\\Title:String=Taken\n";
+    WriteBytes(outside, texts);
+    WriteBytes(m_home.Program() / "notes.txt", texts);
+    fs::create_directories(m_home.Program() / "sub");
+    const std::string names[] = {outside.string(),       "../outside.lng",      "sub/../../outside.lng",
+                                 "sub\\..\\..\\outside.lng", "notes.txt",           "missing.lng",
+                                 ".",                    "",                    "sub"};
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        fs::create_directories(m_home.Data());
+        WriteBytes(m_home.Config(), "Registry Version: 1.00\n\\Language\\Choice:String=de_DE\n"
+                                    "\\Language\\Choices\\1:String=" + name + ",Outside,de_DE\n"
+                                    "\\Language\\Choices\\Extra:String=" + name + ",Outside,de_DE\n");
+        theApp.m_language = KLanguageState();
+        ASSERT_TRUE(Start());
+        theApp.m_bWriteLanguageFile = true;  // and nothing is written there at exit
+        EXPECT_EQ(ToUtf8(theApp.m_pMainWnd->GetMenuPopupText(4)), "Help");
+        EXPECT_EQ(theApp.GetLanguageChoiceIndex(), -1);
+        EXPECT_TRUE(theApp.m_language.m_strFile.empty());
+        theApp.ExitInstance();
+        EXPECT_EQ(ReadBytes(outside), texts);
+        EXPECT_EQ(ReadBytes(m_home.Program() / "notes.txt"), texts);
+    }
+    // A file of the program folder is still chosen, and the configuration's
+    // entries are gone from the list.
+    WriteBytes(m_home.Program() / "de.lng", "Deutsch,de_DE\nRegistry Version: 1.00\nStrings\\MenuBar\\About\\Title:String=Hilfe\n");
+    WriteBytes(m_home.Config(), "Registry Version: 1.00\n\\Language\\Choice:String=de_DE\n"
+                                "\\Language\\Choices\\Extra:String=" + outside.string() + ",Outside,de_DE\n");
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(ToUtf8(theApp.m_pMainWnd->GetMenuPopupText(4)), "Hilfe");
+    EXPECT_EQ(theRegistry->GetGroup(u"\\Language\\Choices\\")->GetChildCount(), 1);
+}
+
+// Another user made the runtime folder of the single-instance check first:
+// the check moves to the private cache folder, says so in the log, and a
+// second copy still hands over.
+TEST_F(AppStartup, ARuntimeFolderThatIsNotPrivateMovesTheSingleInstanceCheckAndIsLogged) {
+    const char* cacheSetting = std::getenv("XDG_CACHE_HOME");
+    const std::string savedCache = cacheSetting ? cacheSetting : "";
+    ::unsetenv("XDG_CACHE_HOME");  // the cache folder of the home
+    const fs::path refused = m_home.Root() / "run" / ("tarsion-" + std::to_string(getuid()));
+    fs::create_directories(refused);
+    chmod(refused.c_str(), 0777);
+    ASSERT_TRUE(Start());
+    const fs::path cache = m_home.Root() / "home" / ".cache" / ("tarsion-" + std::to_string(getuid()));
+    EXPECT_EQ(theApp.m_instanceChecker->Folder(), cache.string());
+    const std::string log = ReadBytes(m_home.Log());
+    EXPECT_NE(log.find(" The folder " + refused.string() + " is not private: the single-instance check uses " +
+                       cache.string() + "\r\n"),
+              std::string::npos)
+        << log;
+    CInstanceChecker later(CTarsionApp::GetInstanceName());
+    EXPECT_TRUE(later.PreviousInstanceRunning());
+    EXPECT_TRUE(fs::is_empty(refused));
+    if (cacheSetting) ::setenv("XDG_CACHE_HOME", savedCache.c_str(), 1);
 }
 
 }  // namespace
