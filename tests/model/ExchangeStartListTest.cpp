@@ -360,7 +360,7 @@ TEST_F(StartListTest, AFlightOfAnotherKindLeavesTheRoundsMarksReadable) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.first) + " then " + c.second);
-        TestFolders folders;
+        TempHome folders{TempHome::ModelFolders};
         CTarsionDoc meet;
         CString text = T((std::string("5,1,1,Event,") + c.first + "\n\t1,1,Old,One,A\n").c_str());
         meet.ParseStartList(text, 0, nullptr, &status);
