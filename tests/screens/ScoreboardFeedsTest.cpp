@@ -290,4 +290,28 @@ TEST_F(ScoreboardFeeds, WhatTheFeedsSayWhenTheBoardsCannotBeReached) {
     }
 }
 
+TEST_F(ScoreboardFeeds, APortIsTakenByADeviceOrAScoreboardAndTheLaserPointsAreCleared) {
+    ScanScripts(FromUtf8(home.Program().string()));
+    theRegistry->SetInt(u"\\Wind\\Communication\\Serial\\ComPort", 4);
+    theRegistry->SetInt(u"\\Database\\Communication\\Serial\\ComPort", 2);
+    Define(1);
+    GetScoreboard(0)->SetText(u"SerialPort", u"7,9600,8,N,1.0,0");
+    struct Case {
+        int port;
+        bool free;
+    };
+    for (const Case& c : {Case{4, false}, Case{2, false}, Case{7, false}, Case{9, true}})
+        EXPECT_EQ(doc.IsComPortFree(c.port), c.free) << c.port;
+
+    theRegistry->SetInt(u"\\Ranjor\\Control\\Far\\HorizAngle", 1200);
+    theRegistry->SetFloat(u"\\Ranjor\\Control\\Near\\SlopeDist", 12.5);
+    doc.ClearLaserControls();
+    for (const char16_t* point : {u"\\Ranjor\\Control\\Near\\", u"\\Ranjor\\Control\\Far\\"}) {
+        const CString base(point);
+        for (const char16_t* key : {u"HorizAngle", u"VertAngle"}) EXPECT_EQ(theRegistry->GetInt(base + key)->GetValue(), 0);
+        for (const char16_t* key : {u"SlopeDist", u"HorizDist", u"HeightDiff"})
+            EXPECT_EQ(theRegistry->GetFloat(base + key)->GetValue(), 0.0);
+    }
+}
+
 }  // namespace
