@@ -364,23 +364,26 @@ void CScoreboards::ShowResults(CTSEvent* event, CTSRound* round, CTSFlight* flig
     if (!event || !round || !flight) return;
     FlushLog();
     Lock lock(*this);
+    // Each display a board took is made once from the records given: a copy
+    // made again for every board would be the same copy.
+    bool individual = false, standings = false;
     for (KListItem* item = m_boards.Head(); item; item = item->Next()) {
         CScoreboardPlugin* b = BoardOf(item);
         int type = displayType;
-        bool standings = false;
+        bool toStandings = false;
         if (displayType == DisplayIndividual && TakesIndividual(b)) {
             type = DisplayIndividual;
         } else if (displayType == DisplayStandings && TakesStandings(b)) {
             type = DisplayStandings;
-            standings = true;
+            toStandings = true;
         }
         Guard("ShowResults", [&] { b->ShowResults(measureSystem, p2, p3, type, p1, rulebookFlag, p4); });
-        if (standings)
-            Replace(m_pStandingsEvent, m_pStandingsRound, m_pStandingsFlight, m_standingsOrder, event, round, flight,
-                    order);
-        else
-            Replace(m_pShownEvent, m_pShownRound, m_pShownFlight, m_shownOrder, event, round, flight, order);
+        (toStandings ? standings : individual) = true;
     }
+    if (standings)
+        Replace(m_pStandingsEvent, m_pStandingsRound, m_pStandingsFlight, m_standingsOrder, event, round, flight, order);
+    if (individual)
+        Replace(m_pShownEvent, m_pShownRound, m_pShownFlight, m_shownOrder, event, round, flight, order);
 }
 
 void CScoreboards::SetUpAthlete(int entry) {
