@@ -6,7 +6,6 @@
 #include "foundation/Registry.h"
 #include "foundation/Seam.h"
 #include "foundation/StoreAccess.h"
-#include "links/LinkSettings.h"
 #include "links/Plugins.h"
 #include "links/Scoreboards.h"
 #include "model/Ranking.h"
@@ -36,28 +35,18 @@ class KScoreboardFeeds : public KDeviceServices {
 public:
     KDeviceServices* m_pNext = nullptr;
 
-    bool IsComPortFree(CTarsionDoc&, int port) override {
-        for (const char16_t* key :
-             {u"\\Database\\Communication\\Serial\\ComPort", u"\\Ranjor\\Communication\\Serial\\ComPort",
-              u"\\Ranjor\\Encoder\\Communication\\Serial\\ComPort", u"\\Wind\\Communication\\Serial\\ComPort"})
-            if (StoreInt(key, -1) == port) return false;
-        KMutexLock lock(KRegistry::GetLock());
-        for (KRGroup* g = GetNextScoreboard(nullptr); g; g = GetNextScoreboard(g)) {
-            long used = 0;
-            if (GetSerialSettingPort(g->GetText(u"SerialPort"), used) && used == port) return false;
-        }
-        return true;
+    // The port check and the control-point reset are the device links' own.
+    bool IsComPortFree(CTarsionDoc& doc, int port) override {
+        if (m_pNext) return m_pNext->IsComPortFree(doc, port);
+        KSeams::NoteStandInCall("DeviceServices::IsComPortFree");
+        return false;
     }
 
-    void ClearLaserControls(CTarsionDoc&) override {
-        if (!theRegistry) return;
-        KMutexLock lock(KRegistry::GetLock());
-        for (const char16_t* point : {u"\\Ranjor\\Control\\Near\\", u"\\Ranjor\\Control\\Far\\"}) {
-            const CString base(point);
-            for (const char16_t* key : {u"HorizAngle", u"VertAngle"}) theRegistry->SetInt(base + key, 0);
-            for (const char16_t* key : {u"SlopeDist", u"HorizDist", u"HeightDiff"})
-                if (KRFloat* f = theRegistry->GetFloat(base + key)) f->m_dValue = 0;
-        }
+    void ClearLaserControls(CTarsionDoc& doc) override {
+        if (m_pNext)
+            m_pNext->ClearLaserControls(doc);
+        else
+            KSeams::NoteStandInCall("DeviceServices::ClearLaserControls");
     }
 
     void TestLaserMeasurement(CTarsionDoc& doc, CDialog* parent, int event, int round, int flight,

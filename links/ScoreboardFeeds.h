@@ -1,7 +1,8 @@
-// The document's scoreboard feeds (the shown athlete's marks, the standings)
-// and its port check and laser control-point reset, as the device links give
-// them. The application installs them at start-up; the test readings are
-// passed on to the services that were in place before.
+// The document's scoreboard feeds (the shown athlete's marks, the
+// standings), as the scoreboard manager gives them. The application installs
+// them at start-up over the device links' services (links/DocumentDevices.h),
+// to which the port check, the control-point reset and the test readings
+// are passed on.
 #pragma once
 
 #include "model/DeviceServices.h"

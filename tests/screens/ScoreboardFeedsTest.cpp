@@ -16,6 +16,7 @@
 
 #include "foundation/Clock.h"
 #include "foundation/Registry.h"
+#include "links/DocumentDevices.h"
 #include "links/Plugins.h"
 #include "links/ScoreboardFeeds.h"
 #include "links/Scoreboards.h"
@@ -33,10 +34,13 @@ protected:
     void SetUp() override {
         HorizontalDataTest::SetUp();
         m_previousFeed = SetAthleteTimerFeed(nullptr);
+        // As the start installs them: the device links' services, then the feeds.
+        InstallDeviceServices();
         InstallScoreboardFeeds();
     }
     void TearDown() override {
         RemoveScoreboardFeeds();
+        RemoveDeviceServices();
         DeleteScoreboardManager();
         ReleasePlugins();
         for (void* h : m_held) dlclose(h);
