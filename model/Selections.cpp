@@ -186,6 +186,16 @@ bool CTarsionDoc::IsReorderPoint(int event, int round, int flight) {
     return true;
 }
 
+void CTarsionDoc::ReevaluateQualification(int event, int round, int flight, int athleteIndex) {
+    CTSFlight& fl = FlightAt(*this, event, round, flight);
+    CAthlete& athlete = fl.m_athletes.ElementAt(athleteIndex);
+    if (athlete.m_nStatus == StatusCheckedIn) {
+        if (MeetsQualifyingMark(event, round, flight, athleteIndex)) athlete.m_nStatus = StatusQualified;
+    } else if (athlete.m_nStatus == StatusQualified) {
+        if (!MeetsQualifyingMark(event, round, flight, athleteIndex)) athlete.m_nStatus = StatusCheckedIn;
+    }
+}
+
 bool CTarsionDoc::MeetsQualifyingMark(int event, int round, int flight, int athleteIndex) {
     CTSFlight& fl = FlightAt(*this, event, round, flight);
     const CAthlete& athlete = fl.m_athletes.ElementAt(athleteIndex);

@@ -172,6 +172,15 @@ bool CTarsionDoc::ParseStartList(CString& text, uint8_t scheduleMode, KExchangeP
         tooMuchShown = true;
     };
     const DeferredRefFixes deferred(*this);
+    // A text cut to what the meet can hold was not taken whole: whatever
+    // else happened, the reply is no success (the user has been told why).
+    struct CutMeansDeclined {
+        const bool& cut;
+        int* status;
+        ~CutMeansDeclined() {
+            if (cut && status) *status = ReplyDeclined;
+        }
+    } cutMeansDeclined{tooMuchShown, pStatus};
 
     LineReader reader(text);
     std::u16string_view line;

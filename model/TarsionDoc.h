@@ -87,6 +87,11 @@ public:
     bool CompletePrelimAttempts(int event, int round, int flight, int n, bool fill);
     bool IsReorderPoint(int event, int round, int flight);
     void UpdateQualification(int event, int round, int flight, int athlete);
+    // Qualification looked at again after the flight's qualifying mark
+    // changed: a checked-in athlete who reaches it becomes qualified, a
+    // qualified one who no longer does is checked in again, and every other
+    // status (no show, alive, suspended, retired, finished...) stays.
+    void ReevaluateQualification(int event, int round, int flight, int athlete);
     // Whether the athlete reaches the flight's qualifying mark (false when
     // the flight has none).
     bool MeetsQualifyingMark(int event, int round, int flight, int athlete);

@@ -21,6 +21,23 @@
 #include "tests/links/TestServer.h"
 #include "tests/support/ScreenTest.h"
 
+// The checking build (address sanitizer) runs several times slower, and a
+// loaded machine stretches every wait: the time limits of the runs grow with
+// the first. A tick that held the program would wait for the server (a
+// delay of its or a time-out of the window), far longer than the limit.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr int kTestTimeScale = 4;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr int kTestTimeScale = 4;
+#else
+inline constexpr int kTestTimeScale = 1;
+#endif
+#else
+inline constexpr int kTestTimeScale = 1;
+#endif
+inline constexpr int64_t kLongestTickUs = 250000 * kTestTimeScale;
+
 class TransferTest : public ScreenTest {
 protected:
     void SetUp() override {
@@ -62,7 +79,7 @@ protected:
     // timer would) until it ends or the time runs out. beforeTick may act
     // as the user between ticks (false stops ticking).
     static void TickUntilEnd(CTransferDlg& dlg, int limitMs, const std::function<bool(CTransferDlg&)>& beforeTick) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs * kTestTimeScale);
         while (dlg.IsModalRunning()) {
             if (beforeTick && !beforeTick(dlg)) break;
             if (!dlg.IsModalRunning()) break;

@@ -190,7 +190,7 @@ TEST_F(TransferTest, EveryBadServerEndsWithItsMessageAndTheMeetUnchanged) {
         EXPECT_EQ(app.m_nViewUpdates, 0);
         EXPECT_TRUE(DataFileWritten());
         EXPECT_EQ(doc.m_pSocket, nullptr);
-        EXPECT_LT(dlg.m_nLongestStepUs, 100000) << "a tick held the program";
+        EXPECT_LT(dlg.m_nLongestStepUs, kLongestTickUs) << "a tick held the program";
     }
 }
 
@@ -205,7 +205,7 @@ TEST_F(TransferTest, SlowAndSloppyServersStillDeliver) {
     } cases[] = {
         {"byte by byte", [](Server& s) { s.SetByteByByte(true, 0); }},
         {"wrong checksums", [](Server& s) { s.SetWrongChecksums(true); }},
-        {"delayed", [](Server& s) { s.SetDelay(120); }},
+        {"delayed", [](Server& s) { s.SetDelay(400); }},
     };
     for (Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -222,7 +222,7 @@ TEST_F(TransferTest, SlowAndSloppyServersStillDeliver) {
         EXPECT_TRUE(messages.empty());
         ASSERT_EQ(doc.m_events.GetSize(), 1);
         EXPECT_EQ(doc.m_events[0].m_rounds[0].m_flights[0].m_athletes.GetSize(), 40);
-        EXPECT_LT(dlg.m_nLongestStepUs, 100000);
+        EXPECT_LT(dlg.m_nLongestStepUs, kLongestTickUs);
     }
 }
 
@@ -236,6 +236,9 @@ TEST_F(TransferTest, AStartListOfTooManyAthletesIsToldOnce) {
     Prepare(dlg, TransferAddEvent, 7, 1, 1);
     EXPECT_EQ(RunTicking(dlg), IDOK);
     EXPECT_EQ(std::count(messages.begin(), messages.end(), "\\Strings\\Alerts\\TooMuchData"), 1);
+    // The cut start list ends the run as a failure, with no second message.
+    EXPECT_FALSE(dlg.m_bSuccess);
+    EXPECT_EQ(messages.size(), 1u);
     // The flight never holds more athletes than it can address.
     for (const CTSEvent& e : doc.m_events)
         for (const CTSRound& r : e.m_rounds)
@@ -448,7 +451,7 @@ TEST_F(TransferTest, AScheduleServerThatRepeatsItselfOrSendsThousandsOfLinesStil
         EXPECT_EQ(Bodies(server, "SRQ"), c.requests);
         EXPECT_EQ(doc.m_schedule.GetSize(), c.kept);
         EXPECT_TRUE(messages.empty());
-        EXPECT_LT(dlg.m_nLongestStepUs, 100000);
+        EXPECT_LT(dlg.m_nLongestStepUs, kLongestTickUs);
     }
 }
 
@@ -649,7 +652,7 @@ TEST_F(TransferTest, SendAllFlightsSendsEveryOrdinaryFlightEvenAfterARefusal) {
     EXPECT_EQ(messages, (std::vector<std::string>{"\\Strings\\Alerts\\ServerError", "\\Strings\\Alerts\\NoAthletes"}));
     // The pauses between flights pass over ticks, not inside one.
     EXPECT_GE(took, std::chrono::milliseconds(2 * TransferFlightPauseMs));
-    EXPECT_LT(dlg.m_nLongestStepUs, 100000);
+    EXPECT_LT(dlg.m_nLongestStepUs, kLongestTickUs);
 }
 
 TEST_F(TransferTest, ASendTheServerRefusesIsReported) {

@@ -331,6 +331,8 @@ TEST_F(StartListTest, LimitsOfTheMeetAreKept) {
     EXPECT_EQ(f->m_athletes.GetSize(), MaxAthletes);
     EXPECT_EQ(doc.m_events[0].m_rounds[0].m_flights.GetSize(), MaxFlights);
     EXPECT_EQ(sink.Count("\\Strings\\Alerts\\TooMuchData"), 1);
+    // What was cut was not taken: the reply is no success.
+    EXPECT_EQ(status, ReplyDeclined);
 }
 
 TEST_F(StartListTest, CancelStopsTheParse) {
