@@ -21,6 +21,8 @@
 #include "links/ScoreboardFeeds.h"
 #include "links/Scoreboards.h"
 #include "resources/ScoreboardMessageIds.h"
+#include "resources/StandingsIds.h"
+#include "screens/StandingsDlg.h"
 #include "screens/EntryServices.h"
 #include "tests/links/plugins/StandIn.h"
 #include "tests/screens/HorizontalDataFixture.h"
@@ -90,8 +92,13 @@ protected:
         s->calls.clear();
         s->lastDisplay.clear();
     }
-    // What the boards' next passes read, once the worker has run (5 s at most).
+    // What the boards read in the passes after the last send (5 s at most).
     std::string Shown(StandInScript* s) {
+        theScoreboards->Sync();
+        {
+            std::lock_guard<std::mutex> g(s->lock);
+            s->lastDisplay.clear();
+        }
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
         while (std::chrono::steady_clock::now() < end) {
             {
@@ -184,6 +191,36 @@ TEST_F(ScoreboardFeeds, TheStandingsSentLeaveTheCombinedFinalOut) {
                   (std::vector<std::string>{"SetUpAthlete -1", c.call, "NotifyStandings"}));
         EXPECT_EQ(Shown(s), c.shown) << c.flightOnly;
     }
+}
+
+TEST_F(ScoreboardFeeds, TheStandingsScreenSendsTheFlightsAndThenTheEventsStandings) {
+    Meet().Athlete("12", "Smith", "Ann", "", {7.0}).Athlete("14", "Jones", "Bo", "", {6.5});
+    MeetBuilder(doc).Flight(2).Athlete("20", "Brown", "Cy", "", {6.9});
+    StandInScript* s = StartBoards(2);
+    {
+        std::lock_guard<std::mutex> g(s->lock);
+        s->displayType = DisplayStandings;
+    }
+    Clear(s);
+    std::string flightShown, eventShown;
+    KOpenRequest request{nullptr, &doc, KFlightRef(0, 0, 0)};
+    request.mode = StandingsView;
+    ThenAsUser([&](CDialog& d) {
+        EXPECT_TRUE(KUi::Tool(d, ID_STANDINGS_SEND));
+        flightShown = Shown(s);
+        Clear(s);
+        KUi::Click(d, IDC_STANDINGS_SHOW_EVENT);
+        EXPECT_TRUE(KUi::Tool(d, ID_STANDINGS_SEND));
+        eventShown = Shown(s);
+        KUi::Tool(d, ID_STANDINGS_CLOSE);
+    });
+    KOpeners::Open(KWindow::Standings, request);
+    // The flight's two athletes, then the round's three, on each board.
+    EXPECT_EQ(flightShown, "101,2,2");
+    EXPECT_EQ(eventShown, "101,2,3");
+    EXPECT_EQ(Calls(s, {"ShowResults", "NotifyStandings"}),
+              (std::vector<std::string>{"ShowResults 0,1,1,1,1,0,-1", "ShowResults 0,1,1,1,1,0,-1", "NotifyStandings",
+                                        "NotifyStandings"}));
 }
 
 TEST_F(ScoreboardFeeds, TheAthleteClockReachesTheBoardsThatShowIt) {
