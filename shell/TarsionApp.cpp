@@ -23,10 +23,12 @@
 #include "resources/ShellIds.h"
 #include "shell/AboutDlg.h"
 #include "resources/Defaults.h"
+#include "shell/ChooseFontPage.h"
 #include "shell/CommandLine.h"
 #include "shell/Log.h"
 #include "shell/MainFrame.h"
 #include "shell/MessageBoxDlg.h"
+#include "shell/PreferencesSheet.h"
 #include "shell/UserProfile.h"
 
 namespace fs = std::filesystem;
@@ -299,6 +301,10 @@ bool CTarsionApp::AnotherInstanceHandedOver(const std::vector<CString>& args) {
 
 void CTarsionApp::CreateFonts() {
     theDialogFont = MakeFont(u"\\General\\FontSize", 12);
+    theDialogLogFont = KLogFont{};
+    theDialogLogFont.face = theDialogFont.face;
+    const int dpi = GetScreenDpi() > 0 ? GetScreenDpi() : 96;
+    theDialogLogFont.height = -MulDivRound(theDialogFont.pointSize, dpi, 72);
     theSmallFont = MakeFont(u"\\General\\SmallFontSize", 24);
     theMediumFont = MakeFont(u"\\General\\MediumFontSize", 32);
     theLargeFont = MakeFont(u"\\General\\LargeFontSize", 64);
@@ -387,7 +393,8 @@ bool CTarsionApp::InitInstance(const std::vector<CString>& args) {
 
     BuildComPortList();
     CJumpBoardInfo::Init();
-    // PENDING(preferences): thePreferencesTab := 2 (the General page).
+    thePreferencesTab = 2;  // the General page
+    InstallPreferencesSheet();
     // The scoreboard scripts of the program folder, then the manager when
     // the scoreboard plug-in is loaded with its create export, and the
     // document's scoreboard feeds.
@@ -514,6 +521,7 @@ int CTarsionApp::ExitInstance() {
     if (GetMessageSink() == &g_messageBox) SetMessageSink(g_pPreviousSink);
     g_pPreviousSink = nullptr;
     if (&AppServices() == &g_appServices) SetAppServices(nullptr);
+    UninstallPreferencesSheet();
     m_bInitialized = false;
     return 0;
 }
