@@ -11,6 +11,8 @@
 #include "links/DocumentDevices.h"
 #include "links/LinkSettings.h"
 #include "links/Plugins.h"
+#include "links/ScoreboardFeeds.h"
+#include "links/Scoreboards.h"
 #include "model/AppServices.h"
 #include "model/Athlete.h"
 #include "model/EventSettings.h"
@@ -393,8 +395,12 @@ bool CTarsionApp::InitInstance(const std::vector<CString>& args) {
     CJumpBoardInfo::Init();
     thePreferencesTab = 2;  // the General page
     InstallPreferencesSheet();
-    // PENDING(links): ScanScripts of the program folder, and theScoreboards
-    // when the scoreboard plug-in is loaded with its create export.
+    // The scoreboard scripts of the program folder, then the manager when
+    // the scoreboard plug-in is loaded with its create export, and the
+    // document's scoreboard feeds.
+    ScanScripts(FromUtf8(programFolder.string()));
+    CreateScoreboardManager(m_pDocument);
+    InstallScoreboardFeeds();
 
     // The splash goes before the main window shows; its window may still get
     // events until the toolkit takes it down, which the window layer ignores.
@@ -497,8 +503,10 @@ int CTarsionApp::ExitInstance() {
         delete m_pMainWnd;
         m_pMainWnd = nullptr;
     }
-    // PENDING(links): delete theScoreboards (its worker ends before the
-    // store goes), then ClearScoreboardGroups.
+    // The scoreboard manager goes first: its worker ends and its boards are
+    // released while the store and the plug-in still exist.
+    RemoveScoreboardFeeds();
+    DeleteScoreboardManager();
     CJumpBoardInfo::Exit();
     ClearComPortList();
     // The laser and wind objects were made with the store: they are handed

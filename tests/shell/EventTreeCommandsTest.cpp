@@ -11,6 +11,7 @@
 #include "resources/PreferencesIds.h"
 #include "foundation/Format.h"
 #include "links/Plugins.h"
+#include "links/Scoreboards.h"
 #include "shell/AddEventDlg.h"
 #include "tests/shell/EventTreeFixture.h"
 #include "tests/support/Files.h"
@@ -537,9 +538,9 @@ TEST_F(EventTreeCommands, TheScoreboardCommandsNeedTheScoreboardPlugIn) {
     EXPECT_TRUE(Menu(ID_SCOREBOARD_INIT));
     EXPECT_TRUE(KUi::Key(Frame(), 'I', KMOD_ALT));
     EXPECT_TRUE(Menu(ID_SCOREBOARD_STOP));
-    EXPECT_EQ(KSeams::StandInCalls(),
-              (std::vector<std::string>{"Scoreboards::RequestInitialize", "Scoreboards::RequestInitialize",
-                                        "Scoreboards::Stop"}));
+    // They reach the scoreboard manager the start made, not a stand-in.
+    EXPECT_NE(theScoreboards, nullptr);
+    EXPECT_TRUE(KSeams::StandInCalls().empty());
 }
 
 }  // namespace
