@@ -5,6 +5,7 @@
 #include "foundation/StoreAccess.h"
 #include "links/LaserPoints.h"
 #include "links/LinkSettings.h"
+#include "links/Scoreboards.h"
 #include "links/TransferDlg.h"
 #include "model/FlightRef.h"
 
@@ -24,10 +25,9 @@ public:
              {u"\\Database\\Communication\\Serial\\ComPort", u"\\Ranjor\\Communication\\Serial\\ComPort",
               u"\\Ranjor\\Encoder\\Communication\\Serial\\ComPort", u"\\Wind\\Communication\\Serial\\ComPort"})
             if (StoreInt(key, -1) == port) return false;
+        // The scoreboard definitions (the numbered groups of "\\Scoreboards\\").
         KMutexLock lock(KRegistry::GetLock());
-        KRGroup* boards = theRegistry ? theRegistry->GetGroup(u"\\Scoreboards") : nullptr;
-        if (!boards) return true;
-        for (KRGroup* g = boards->GetNextSubgroup(nullptr); g; g = boards->GetNextSubgroup(g)) {
+        for (KRGroup* g = GetNextScoreboard(nullptr); g; g = GetNextScoreboard(g)) {
             long used = 0;
             if (GetSerialSettingPort(g->GetText(u"SerialPort"), used) && used == port) return false;
         }

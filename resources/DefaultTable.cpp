@@ -840,6 +840,7 @@ Strings\Alerts\AthleteNotUp:String=The athlete is not 'Up'.  You will only be ab
 Strings\Alerts\TempUpExists:String=Tarsion is unable to complete this action because the athlete that is 'Up' was set 'Up' by the user.
 Strings\Alerts\ChangeMeasurementSystem:String=The event has started.  If the measurement system is changed, all marks and bar heights will be lost.  Do you wish to continue?
 Strings\Alerts\NotAllPrelimMarks:String=All athletes in this event have not completed their preliminary marks.  Do you wish to pad them with a 'No Mark'?
+Strings\Alerts\FlightInFinal:String=Athletes of this flight are in a final or a jump-off of the round.  Delete the final or the jump-off first.
 Strings\Alerts\FinalChanged:String=The number of athletes initially specified to take to the final has changed.
 Strings\Alerts\AddAthleteToEnd:String=The athlete was added to the end of the competition order.
 Strings\Alerts\AddAthleteToBeginning:String=The athlete was added to the beginning of the competition order.

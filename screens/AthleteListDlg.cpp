@@ -6,6 +6,7 @@
 #include "foundation/Format.h"
 #include "foundation/StoreAccess.h"
 #include "links/Plugins.h"
+#include "links/ScoreboardCommands.h"
 #include "links/TransferDlg.h"
 #include "model/JumpOff.h"
 #include "model/Ranking.h"
@@ -14,6 +15,9 @@
 #include "resources/Pictures.h"
 #include "screens/AthleteClock.h"
 #include "screens/EntryServices.h"
+#include "screens/SetupHorizontalDlg.h"
+#include "screens/StandingsDlg.h"
+#include "screens/ViewBarHeightsDlg.h"
 #include "shell/Openers.h"
 #include "shell/WaitDlg.h"
 
@@ -23,6 +27,12 @@ constexpr int kNoAthlete = -1;
 constexpr uint32_t kEmptyRow = 0xFFFFFFFFu;  // the item data of a row that names nobody
 constexpr int kStatusImageWidth = 18;
 constexpr int kReplayDelayMs = 1000;
+
+// The sections of the horizontal set-up: all, or in a final only the laser
+// (throws) or the boards and the laser (jumps).
+constexpr int kSetupAllSections = SetupAll;
+constexpr int kSetupLaserSections = SetupLaser;
+constexpr int kSetupBoardAndLaserSections = SetupBoards | SetupLaser;
 
 int FilterOfCommand(int id) {
     switch (id) {
@@ -143,6 +153,36 @@ bool CAthleteListDlg::OnInitDialog() {
     OnCommandId(ID_LIST_REBUILD_ORDER, [this] { OnRebuildOrderCommand(); });
     OnCommandId(ID_LIST_CHECKIN_FLIGHT, [this] { OnCheckInFlight(); });
     OnCommandId(ID_LIST_CLOSE, [this] { OnCloseList(); });
+    OnCommandId(ID_LIST_SETUP_EVENT, [this] { OnSetupEvent(); });
+    OnCommandId(ID_LIST_ADD_ATHLETE, [this] { OnAddAthlete(); });
+    OnCommandId(ID_LIST_SEND_RESULTS, [this] { SendResults(true); });
+    OnCommandId(ID_LIST_LOAD_RESULTS, [this] {
+        if (!LoadResults(true)) {
+            m_bFlightGone = 1;
+            KillTimer(IDT_ATHLETE_LIST);
+            EndDialog(2);
+        }
+    });
+    OnCommandId(ID_LIST_REVIEW_MARKS, [this] { OnReviewMarks(); });
+    OnCommandId(ID_LIST_VIEW_STANDINGS, [this] { OnViewStandings(); });
+    OnCommandId(ID_LIST_VIEW_BAR_HEIGHTS, [this] { OnViewBarHeights(); });
+    OnCommandId(ID_LIST_CONVERT_BAR_HEIGHT, [this] { OnConvertBarHeight(); });
+    OnCommandId(ID_LIST_DELETE_FLIGHT, [this] { OnDeleteFlight(); });
+    OnCommandId(ID_LIST_FORCE_TO_FINAL, [this] { OnForceToFinal(); });
+    OnCommandId(ID_LIST_PREFERENCES, [this] { m_pDoc->ShowPreferences(this); });
+    OnCommandId(ID_LIST_TEST_LASER, [this] { OnTestLaser(); });
+    OnCommandId(ID_LIST_TEST_WIND, [this] { OnTestWind(); });
+    OnCommandId(ID_LIST_SCOREBOARD_MESSAGE, [this] { OnScoreboardMessage(); });
+    OnCommandId(ID_LIST_SCOREBOARD_INIT, [] {
+        if (HasScoreboardManager()) ScoreboardCommands().RequestInitialize();
+    });
+    OnCommandId(ID_LIST_SCOREBOARD_STOP, [] {
+        if (HasScoreboardManager()) ScoreboardCommands().Stop();
+    });
+    OnCommandId(ID_LIST_VIEW_PRELIM, [this] { OnChoosePhaseByMenu(FlightViewPrelim); });
+    OnCommandId(ID_LIST_VIEW_FINAL, [this] { OnChoosePhaseByMenu(FlightViewFinal); });
+    OnCommandId(IDC_LIST_PRELIM, [this] { OnPrelim(); });
+    OnCommandId(IDC_LIST_FINAL, [this] { OnFinal(); });
 
     CTSFlight& flight = Flight();
     if (flight.m_upSlots[UpSlotUp] == UpNone && flight.m_upSlots[UpSlotOnDeck] == UpNone &&
@@ -202,9 +242,40 @@ void CAthleteListDlg::OnCloseList() {
 }
 
 void CAthleteListDlg::OnUpdateCommand(CCmdUI& ui) {
+    if (m_bFlightGone) {
+        ui.Enable(false);
+        return;
+    }
     const CTSFlight& flight = Flight();
     const EventTypeCode type = Type();
+    const CTSRound& round = Ref().Round(*m_pDoc);
     switch (ui.m_nID) {
+    case ID_LIST_SETUP_EVENT: ui.Enable(m_bSetupEnabled != 0); break;
+    case ID_LIST_ADD_ATHLETE: ui.Enable(m_bAddAthleteEnabled != 0); break;
+    case ID_LIST_SEND_RESULTS: ui.Enable(m_bSendEnabled != 0); break;
+    case ID_LIST_REVIEW_MARKS:
+    case ID_LIST_VIEW_STANDINGS: ui.Enable(m_bReviewEnabled != 0); break;
+    case ID_LIST_VIEW_BAR_HEIGHTS:
+        ui.Enable(IsVerticalEvent(type) && flight.m_vertical.m_heights.GetSize() > 0);
+        break;
+    case ID_LIST_CONVERT_BAR_HEIGHT: ui.Enable(m_bConvertEnabled != 0); break;
+    case ID_LIST_SHOW_RECORDS: ui.Enable(false); break;
+    case ID_LIST_FORCE_TO_FINAL:
+        ui.Enable(flight.IsCombinedFinal() || (round.m_flights.GetSize() == 1 && flight.m_horizontal.m_bFinalPhase));
+        break;
+    case ID_LIST_TEST_LASER: ui.Enable(!IsVerticalEvent(type)); break;
+    case ID_LIST_TEST_WIND: ui.Enable((type & (EventClassVertical | EventClassThrow)) == 0); break;
+    case ID_LIST_SCOREBOARD_MESSAGE:
+    case ID_LIST_SCOREBOARD_INIT:
+    case ID_LIST_SCOREBOARD_STOP: ui.Enable(theScoreboardLibrary.IsLoaded()); break;
+    case ID_LIST_VIEW_PRELIM:
+        ui.Enable(HasPhaseView());
+        ui.SetCheck(m_nFlightView == FlightViewPrelim);
+        break;
+    case ID_LIST_VIEW_FINAL:
+        ui.Enable(HasPhaseView());
+        ui.SetCheck(m_nFlightView == FlightViewFinal);
+        break;
     case ID_LIST_VIEW_ALL: ui.SetCheck(m_nViewFilter == ViewAll); break;
     case ID_LIST_VIEW_ACTIVE: ui.SetCheck(m_nViewFilter == ViewActive); break;
     case ID_LIST_VIEW_ALIVE:
@@ -222,9 +293,9 @@ void CAthleteListDlg::OnUpdateCommand(CCmdUI& ui) {
 
 // ---------------------------------------------------------------- refresh
 
-void CAthleteListDlg::RefreshAll() {
+void CAthleteListDlg::RefreshAll(bool fromFlight) {
     m_pDoc->m_bNewMark = 0;
-    RebuildOrder(false);
+    RebuildOrder(fromFlight);
     ResolveJumpOff();
     SelectNextUp();
     UpdatePhaseControls();
@@ -363,10 +434,15 @@ void CAthleteListDlg::ShowUpRow() {
     }
 }
 
+bool CAthleteListDlg::HasPhaseView() {
+    const CTSFlight& flight = Flight();
+    return IsHorizontalEvent(Type()) && flight.m_horizontal.m_nQualifyAttempts > 0 &&
+           !flight.m_horizontal.m_bSharedSetup;
+}
+
 void CAthleteListDlg::UpdatePhaseControls() {
     const CTSFlight& flight = Flight();
-    const bool shown = !IsVerticalEvent(Type()) && flight.m_horizontal.m_nQualifyAttempts > 0 &&
-                       !flight.m_horizontal.m_bSharedSetup;
+    const bool shown = HasPhaseView();
     for (int id : {IDC_LIST_PHASE_GROUP, IDC_LIST_PRELIM, IDC_LIST_FINAL}) ShowDlgItem(id, shown);
     if (!shown) return;
     m_nFlightView = flight.m_horizontal.m_bFinalPhase ? FlightViewFinal : FlightViewPrelim;
@@ -553,6 +629,7 @@ void CAthleteListDlg::OpenDataEntry(int athlete) {
         m_pDoc->m_bLoadResultsPending = 0;
         if (!LoadResults(false)) {
             // The flight is gone: the event tree builds itself again.
+            m_bFlightGone = 1;
             KillTimer(IDT_ATHLETE_LIST);
             EndDialog(2);
         }
@@ -589,7 +666,7 @@ void CAthleteListDlg::OnTimer(int timerId) {
         CToolbarDialog::OnTimer(timerId);
         return;
     }
-    if (!m_pDoc->m_bNextUpQueued || m_pDoc->m_nQueuedRow <= 0 || m_nClickStamp == -1) return;
+    if (m_bFlightGone || !m_pDoc->m_bNextUpQueued || m_pDoc->m_nQueuedRow <= 0 || m_nClickStamp == -1) return;
     if (KClock::Milliseconds() - m_nClickStamp < kReplayDelayMs) return;
     const int row = m_pDoc->m_nQueuedRow;
     EndWaitCursor();
@@ -655,6 +732,227 @@ void CAthleteListDlg::OnCheckInFlight() {
     RefreshAll();
 }
 
+// ---------------------------------------------------------------- the list's commands
+
+void CAthleteListDlg::OnSetupEvent() {
+    if (m_pDoc->HasMarksEntered(m_nEvent, m_nRound, m_nFlight, -1, true))
+        ShowStoreMessage(u"\\Strings\\Alerts\\ModifyEventSetup", MB_OK);
+    const CTSFlight& flight = Flight();
+    const EventTypeCode type = Type();
+    KOpenRequest request{this, m_pDoc, Ref()};
+    KWindow window = KWindow::HorizontalSetup;
+    if (flight.IsJumpOff()) {
+        window = KWindow::JumpOffSetup;
+    } else if (flight.IsCombinedFinal() ||
+               (flight.m_horizontal.m_bFinalPhase && flight.m_horizontal.m_nQualifyAttempts > 0)) {
+        request.mode = (type & EventClassThrow) != 0 ? kSetupLaserSections : kSetupBoardAndLaserSections;
+    } else if (IsVerticalEvent(type)) {
+        window = KWindow::VerticalSetup;
+    } else {
+        request.mode = kSetupAllSections;
+    }
+    KOpeners::Open(window, request);
+    RefreshAll();
+}
+
+void CAthleteListDlg::OnAddAthlete() {
+    KOpenRequest request{this, m_pDoc, Ref()};
+    request.mode = 0;  // add
+    if (KOpeners::Open(KWindow::AddEditAthlete, request) != IDOK) return;
+    RebuildOrder(false);
+    SelectNextUp();
+}
+
+void CAthleteListDlg::OnReviewMarks() {
+    m_nClickedPos = -1;
+    KOpenRequest request{this, m_pDoc, Ref()};
+    KOpeners::Open(KWindow::ReviewMarks, request);
+}
+
+void CAthleteListDlg::OnViewStandings() {
+    if (!IsSetUp()) {
+        ShowStoreMessage(u"\\Strings\\Alerts\\EventNotSetup", MB_OK);
+        return;
+    }
+    m_nClickedPos = -1;
+    m_pDoc->m_nNewFlightIndex = -1;
+    KOpenRequest request{this, m_pDoc, Ref()};
+    request.mode = StandingsView;
+    KOpeners::Open(KWindow::Standings, request);
+    if (request.mode == StandingsJumpOff) {
+        // A jump-off flight was set up: the event tree shows it next.
+        m_pDoc->SaveDataFile();
+        KillTimer(IDT_ATHLETE_LIST);
+        EndDialog(1);
+    }
+}
+
+void CAthleteListDlg::OnViewBarHeights() {
+    KOpenRequest request{this, m_pDoc, Ref()};
+    request.mode = int(BarHeightsMode::Heights);
+    request.athlete = 0;
+    KOpeners::Open(KWindow::BarHeights, request);
+}
+
+void CAthleteListDlg::OnConvertBarHeight() {
+    m_pDoc->m_nDisplaySystem = 1 - m_pDoc->m_nDisplaySystem;
+    UpdateAthleteCaption();
+}
+
+bool CAthleteListDlg::IsFlightDrawnOn() {
+    const CTSRound& round = Ref().Round(*m_pDoc);
+    const CTSFlight& flight = Flight();
+    if (flight.IsCombinedFinal() || flight.IsJumpOff()) return false;
+    for (int g = 0; g < round.m_flights.GetSize(); ++g) {
+        if (g == m_nFlight) continue;
+        const CTSFlight& other = round.m_flights[g];
+        // A jump-off's athletes came from the round's flights.
+        if (other.IsJumpOff()) return true;
+        for (int i = 0; i < other.m_orderList.GetSize(); ++i) {
+            const AthleteRef ref = other.m_orderList[i];
+            if (ref < 0) continue;
+            const AthleteRefParts p = SplitAthleteRef(ref);
+            if (p.event == m_nEvent && p.round == m_nRound && p.flight == m_nFlight) return true;
+        }
+    }
+    return false;
+}
+
+void CAthleteListDlg::OnDeleteFlight() {
+    if (IsFlightDrawnOn()) {
+        ShowStoreMessage(u"\\Strings\\Alerts\\FlightInFinal", MB_OK | MB_ICONWARNING);
+        return;
+    }
+    if (ShowStoreMessage(u"\\Strings\\Prompts\\AreYouSure", MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+    KillTimer(IDT_ATHLETE_LIST);
+    CTSEvent& event = Ref().Event(*m_pDoc);
+    CTSRound& round = Ref().Round(*m_pDoc);
+    round.RemoveFlight(m_nFlight);
+    if (round.m_flights.GetSize() > 0) {
+        m_pDoc->FixAthleteRefs(m_nEvent, m_nRound, m_nFlight);
+    } else {
+        event.RemoveRound(m_nRound);
+        if (event.m_rounds.GetSize() > 0)
+            m_pDoc->FixAthleteRefs(m_nEvent, m_nRound, -1);
+        else
+            m_pDoc->DeleteEvent(m_nEvent);
+    }
+    m_bFlightGone = 1;
+    m_pDoc->m_orderList.SetSize(0);
+    m_pDoc->SaveDataFile();
+    EndDialog(2);
+}
+
+void CAthleteListDlg::OnForceToFinal() {
+    KOpenRequest request{this, m_pDoc, Ref()};
+    request.mode = StandingsAddToFinal;
+    KOpeners::Open(KWindow::Standings, request);
+    m_pDoc->m_bRecomputeUp = 1;
+    m_pDoc->m_bRebuildOrder = 1;
+    // A combined final stores references into the flights it was drawn
+    // from; its list is built from its own athletes.
+    RefreshAll(!Flight().IsCombinedFinal());
+}
+
+void CAthleteListDlg::OnTestLaser() {
+    CString result;
+    m_pDoc->TestLaserMeasurement(this, m_nEvent, m_nRound, m_nFlight, result);
+    const CString key = u"\\Strings\\Dialogs\\HorizontalData\\TestMeasureResults";
+    AppMessageBox(LoadText(key, u"Test Laser Measure Results: ") + result, MB_OK | MB_ICONINFORMATION, key);
+}
+
+void CAthleteListDlg::OnTestWind() {
+    CString result;
+    m_pDoc->TestWindMeasurement(this, m_nEvent, m_nRound, m_nFlight, result);
+    const CString key = u"\\Strings\\Dialogs\\HorizontalData\\TestWindResults";
+    AppMessageBox(LoadText(key, u"Test Wind Measure Results: ") + result, MB_OK | MB_ICONINFORMATION, key);
+}
+
+void CAthleteListDlg::OnScoreboardMessage() {
+    KOpenRequest request{this, m_pDoc, Ref()};
+    KOpeners::Open(KWindow::ScoreboardMessage, request);
+}
+
+void CAthleteListDlg::OnChoosePhaseByMenu(int view) {
+    UpdateData(true);
+    if (m_nFlightView == view) return;
+    m_nFlightView = view;
+    UpdateData(false);
+    if (view == FlightViewFinal)
+        OnFinal();
+    else
+        OnPrelim();
+}
+
+// The whole flight in its order, who is up, and the flight's own order
+// list from it (the phase was just switched).
+void CAthleteListDlg::OrderWholeFlight(int n) {
+    CTSFlight& flight = Flight();
+    m_nOrderCount = n;
+    m_pDoc->m_orderList.SetSize(n);
+    m_pDoc->m_bRebuildOrder = 0;
+    flight.BuildAthleteRefs(m_pDoc->m_orderList, Type(), n, true, ViewAll, m_pDoc, m_nEvent, m_nRound, m_nFlight,
+                            false);
+    m_pDoc->m_bRecomputeUp = 1;
+    m_pDoc->m_nCurrentAttempt = m_pDoc->ComputeUpHorizontal(-1, n, m_nEvent, m_nRound, m_nFlight);
+    CSortedArray<int>& own = Flight().m_orderList;
+    own.RemoveAll();
+    for (int i = 0; i < m_pDoc->m_orderList.GetSize(); ++i)
+        if (m_pDoc->m_orderList[i] >= 0) own.Add(m_pDoc->m_orderList[i]);
+}
+
+void CAthleteListDlg::OnPrelim() {
+    UpdateData(true);
+    CTSFlight& flight = Flight();
+    const int n = flight.GetAthleteCount(ViewAll);
+    flight.m_horizontal.m_bFinalPhase = 0;
+    m_bAddAthleteEnabled = 1;
+    m_bSetupEnabled = 1;
+    m_nViewFilter = ViewAll;
+    CWaitCursor wait;
+    OrderWholeFlight(n);
+    RefreshAll();
+    UpdateData(false);
+}
+
+void CAthleteListDlg::OnFinal() {
+    UpdateData(true);
+    if (m_nFlightView != FlightViewFinal) return;
+    CWaitCursor wait;
+    CTSFlight& flight = Flight();
+    const int n = flight.GetAthleteCount(ViewAll);
+    // The preliminary marks are checked, and padded, over the whole flight
+    // whatever the filter showed.
+    const int shownFilter = m_nViewFilter;
+    m_nOrderCount = n;
+    m_pDoc->m_orderList.SetSize(n);
+    flight.BuildAthleteRefs(m_pDoc->m_orderList, Type(), n, true, ViewAll, m_pDoc, m_nEvent, m_nRound, m_nFlight,
+                            false);
+    bool entered = m_pDoc->CompletePrelimAttempts(m_nEvent, m_nRound, m_nFlight, n, false);
+    if (!entered &&
+        ShowStoreMessage(u"\\Strings\\Alerts\\NotAllPrelimMarks", MB_YESNO | MB_ICONQUESTION) == IDYES) {
+        m_pDoc->CompletePrelimAttempts(m_nEvent, m_nRound, m_nFlight, n, true);
+        entered = true;
+    }
+    if (!entered) {
+        // The flight stays in its preliminary phase, shown as it was.
+        m_nFlightView = FlightViewPrelim;
+        m_nViewFilter = shownFilter;
+        UpdateData(false);
+        OnRebuildOrderCommand();
+        return;
+    }
+    Flight().m_horizontal.m_bFinalPhase = 1;
+    m_bAddAthleteEnabled = 0;
+    // Without the laser the set-up has nothing left to change in a final.
+    if (!theRanjorLibrary.IsLoaded()) m_bSetupEnabled = 0;
+    m_nViewFilter = ViewAll;
+    OrderWholeFlight(n);
+    ReorderCheck();
+    RefreshAll();
+    UpdateData(false);
+}
+
 // ---------------------------------------------------------------- layout
 
 void CAthleteListDlg::OnColumnWidth(int col) {
@@ -667,7 +965,7 @@ void CAthleteListDlg::OnColumnWidth(int col) {
 
 void CAthleteListDlg::OnSize(int cx, int cy) {
     CToolbarDialog::OnSize(cx, cy);
-    if (!m_bLayoutReady || cx <= 1 || cy <= 1) return;
+    if (m_bFlightGone || !m_bLayoutReady || cx <= 1 || cy <= 1) return;
     const int dx = cx - m_nLastWidth, dy = cy - m_nLastHeight;
     if (dx == 0 && dy == 0) return;
     LayoutControls(dx, dy);

@@ -43,8 +43,9 @@ public:
     void OnClose() override;
     void OnUpdateCommand(CCmdUI& ui) override;
 
-    // The refresh operations, on the list's own flight.
-    void RefreshAll();
+    // The refresh operations, on the list's own flight. fromFlight: the
+    // order comes from the flight's stored order list.
+    void RefreshAll(bool fromFlight = false);
     void RebuildOrder(bool fromFlight);
     void ResolveJumpOff();
     void SelectNextUp();
@@ -77,6 +78,9 @@ public:
     int m_nClickedAthlete = -1;
     int m_nOrderCount = 0;
     int64_t m_nClickStamp = -1;
+    // The list's flight was deleted or went away in a load: nothing reads
+    // it while the window closes.
+    uint8_t m_bFlightGone = 0;
 
 private:
     KFlightRef Ref() const { return KFlightRef(m_nEvent, m_nRound, m_nFlight); }
@@ -92,6 +96,25 @@ private:
     void OnRebuildOrderCommand();
     void OnCheckInFlight();
     void OnCloseList();
+    void OnSetupEvent();
+    void OnAddAthlete();
+    void OnReviewMarks();
+    void OnViewStandings();
+    void OnViewBarHeights();
+    void OnConvertBarHeight();
+    void OnDeleteFlight();
+    void OnForceToFinal();
+    void OnTestLaser();
+    void OnTestWind();
+    void OnScoreboardMessage();
+    void OnChoosePhaseByMenu(int view);
+    void OnPrelim();
+    void OnFinal();
+    // True when another flight's stored order names athletes of this one
+    // (a combined final), or a jump-off of the round draws on it.
+    bool IsFlightDrawnOn();
+    bool HasPhaseView();
+    void OrderWholeFlight(int n);
     CString FlightLabel();
     void LayoutControls(int dx, int dy);
 };

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "foundation/Registry.h"
-#include "foundation/Seam.h"
+#include "links/Scoreboards.h"
 
 bool StoreBool(std::u16string_view path, bool otherwise) {
     if (!theRegistry) return otherwise;
@@ -24,6 +24,6 @@ KAthleteTimerFeed SetAthleteTimerFeed(KAthleteTimerFeed feed) { return std::exch
 void SendAthleteTimer(int64_t secondsLeft) {
     if (Feed())
         Feed()(secondsLeft);
-    else
-        KSeams::NoteStandInCall("Scoreboards::SetAthleteTimer");
+    else if (theScoreboards)
+        theScoreboards->SetAthleteTimer(CTimeSpan(secondsLeft));
 }

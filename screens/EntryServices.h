@@ -10,9 +10,9 @@
 bool StoreBool(std::u16string_view path, bool otherwise);
 
 // The time left on the athlete clock, in whole seconds, for the scoreboards
-// that show it. Until the scoreboards put their feed in place, the stand-in
-// notes the call as "Scoreboards::SetAthleteTimer" (foundation/Seam.h) and
-// nothing is shown.
+// that show it: it goes to the scoreboard manager when there is one (and
+// nowhere without the scoreboard plug-in). A feed put in place takes it
+// instead (tests watch the clock through one).
 using KAthleteTimerFeed = std::function<void(int64_t secondsLeft)>;
 // Puts a feed in place (an empty one puts the stand-in back); returns the
 // one that was there.

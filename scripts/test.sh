@@ -23,3 +23,6 @@ export LSAN_OPTIONS="suppressions=$PWD/tests/lsan-suppressions.txt"
 (cd build-san && xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j"$(nproc)" --timeout 600)
 
 bash scripts/fuzz.sh build-san "${TARSION_FUZZ_SECONDS:-60}"
+
+# The scoreboard worker against the interface thread, under ThreadSanitizer.
+bash scripts/tsan.sh

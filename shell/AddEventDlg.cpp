@@ -167,6 +167,12 @@ void CAddEventDlg::OnOK() {
 
 CAddFlightDlg::CAddFlightDlg(CDialog* parent) : CNotFullScreenDialog(IDD_ADD_FLIGHT, parent) {
     OnCommandId(IDC_ADD_FLIGHT_FLIGHT, [this] {
+        // A round that holds every flight it may takes no more: the official
+        // is told and the window stays open.
+        if (m_pDoc->m_events[m_nEvent].m_rounds[m_nRound].m_flights.GetSize() >= MaxFlights) {
+            TooMuchData();
+            return;
+        }
         m_nChoice = IDC_ADD_FLIGHT_FLIGHT;
         EndDialog(IDOK);
     });

@@ -11,6 +11,8 @@
 #include "links/DocumentDevices.h"
 #include "links/LinkSettings.h"
 #include "links/Plugins.h"
+#include "links/ScoreboardFeeds.h"
+#include "links/Scoreboards.h"
 #include "model/AppServices.h"
 #include "model/Athlete.h"
 #include "model/EventSettings.h"
@@ -21,10 +23,12 @@
 #include "resources/ShellIds.h"
 #include "shell/AboutDlg.h"
 #include "resources/Defaults.h"
+#include "shell/ChooseFontPage.h"
 #include "shell/CommandLine.h"
 #include "shell/Log.h"
 #include "shell/MainFrame.h"
 #include "shell/MessageBoxDlg.h"
+#include "shell/PreferencesSheet.h"
 #include "shell/UserProfile.h"
 
 namespace fs = std::filesystem;
@@ -297,6 +301,10 @@ bool CTarsionApp::AnotherInstanceHandedOver(const std::vector<CString>& args) {
 
 void CTarsionApp::CreateFonts() {
     theDialogFont = MakeFont(u"\\General\\FontSize", 12);
+    theDialogLogFont = KLogFont{};
+    theDialogLogFont.face = theDialogFont.face;
+    const int dpi = GetScreenDpi() > 0 ? GetScreenDpi() : 96;
+    theDialogLogFont.height = -MulDivRound(theDialogFont.pointSize, dpi, 72);
     theSmallFont = MakeFont(u"\\General\\SmallFontSize", 24);
     theMediumFont = MakeFont(u"\\General\\MediumFontSize", 32);
     theLargeFont = MakeFont(u"\\General\\LargeFontSize", 64);
@@ -385,9 +393,14 @@ bool CTarsionApp::InitInstance(const std::vector<CString>& args) {
 
     BuildComPortList();
     CJumpBoardInfo::Init();
-    // PENDING(links, preferences): thePreferencesTab := 2 (the General page),
-    // ScanScripts of the program folder, and theScoreboards when the
-    // scoreboard plug-in is loaded with its create export.
+    thePreferencesTab = 2;  // the General page
+    InstallPreferencesSheet();
+    // The scoreboard scripts of the program folder, then the manager when
+    // the scoreboard plug-in is loaded with its create export, and the
+    // document's scoreboard feeds.
+    ScanScripts(FromUtf8(programFolder.string()));
+    CreateScoreboardManager(m_pDocument);
+    InstallScoreboardFeeds();
 
     // The splash goes before the main window shows; its window may still get
     // events until the toolkit takes it down, which the window layer ignores.
@@ -490,8 +503,10 @@ int CTarsionApp::ExitInstance() {
         delete m_pMainWnd;
         m_pMainWnd = nullptr;
     }
-    // PENDING(links): delete theScoreboards (its worker ends before the
-    // store goes), then ClearScoreboardGroups.
+    // The scoreboard manager goes first: its worker ends and its boards are
+    // released while the store and the plug-in still exist.
+    RemoveScoreboardFeeds();
+    DeleteScoreboardManager();
     CJumpBoardInfo::Exit();
     ClearComPortList();
     // The laser and wind objects were made with the store: they are handed
@@ -506,6 +521,7 @@ int CTarsionApp::ExitInstance() {
     if (GetMessageSink() == &g_messageBox) SetMessageSink(g_pPreviousSink);
     g_pPreviousSink = nullptr;
     if (&AppServices() == &g_appServices) SetAppServices(nullptr);
+    UninstallPreferencesSheet();
     m_bInitialized = false;
     return 0;
 }

@@ -133,6 +133,9 @@ public:
     // Where the time stamp of log lines comes from (tests fix it).
     std::function<CString()> m_logTime;
 
+    // The message that the configuration file could not be written.
+    void ShowConfigSaveFailure();
+
 private:
     bool AnotherInstanceHandedOver(const std::vector<CString>& args);
     // With the single-instance lock held: removes the temporary files that
@@ -141,7 +144,6 @@ private:
     // refused.
     void AfterInstanceLock(bool locked);
     void CreateFonts();
-    void ShowConfigSaveFailure();
 
     std::unique_ptr<KSplashPeer> m_pSplash;
     bool m_bSplashClosing = false;

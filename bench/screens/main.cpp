@@ -14,6 +14,7 @@
 
 #include "bench/common/Timing.h"
 #include "bench/screens/EventTree.h"
+#include "bench/screens/Preferences.h"
 #include "foundation/Format.h"
 #include "platform/WxTestDriver.h"
 #include "resources/Pictures.h"
@@ -159,6 +160,7 @@ int main(int argc, char** argv) {
     std::printf("row_refresh_median: %.2f ms\n", Median(refreshes));
     std::printf("row_refresh_slowest: %.2f ms\n", *std::max_element(refreshes.begin(), refreshes.end()));
     const bool tree = BenchEventTree();
+    const bool preferences = BenchPreferences();
     KWx::Stop();
-    return tree ? 0 : 1;
+    return tree && preferences ? 0 : 1;
 }

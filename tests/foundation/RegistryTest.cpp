@@ -77,9 +77,9 @@ TEST_F(DefaultStore, CountsOfGroupsAndKeys) {
     };
     countTexts(strings);
     // 33 settings groups and 93 text groups; three texts are defined twice;
-    // five texts and one setting were added to the table.
+    // six texts and one setting were added to the table.
     EXPECT_EQ(groups, 33 + 93);
-    EXPECT_EQ(texts, 669 - 3 + 5);
+    EXPECT_EQ(texts, 669 - 3 + 6);
     EXPECT_EQ(counts[static_cast<int>(KRKind::Bool)], 15);
     EXPECT_EQ(counts[static_cast<int>(KRKind::Int)], 55);
     EXPECT_EQ(counts[static_cast<int>(KRKind::Float)], 12);

@@ -129,7 +129,7 @@ TEST_F(StoreFiles, SavingTheDefaultsWritesEveryNodeInTableOrder) {
     };
     walk(store.get());
     EXPECT_EQ(lines, expected);
-    EXPECT_EQ(lines.size(), 2u + 126u + 97u + 1u + 669u - 3u + 5u);
+    EXPECT_EQ(lines.size(), 2u + 126u + 97u + 1u + 669u - 3u + 6u);
 
     auto has = [&](const std::string& line) { return std::find(lines.begin(), lines.end(), line) != lines.end(); };
     EXPECT_TRUE(has("\\General\\ShowFullAffil:Bool,1=1"));

@@ -234,12 +234,13 @@ TEST_F(AthleteClock, AnAthleteNotCheckedInHasNoClock) {
     EXPECT_TRUE(boards.empty());
 }
 
-TEST_F(AthleteClock, WithoutScoreboardsTheFeedIsTheStandIn) {
+TEST_F(AthleteClock, WithoutScoreboardsTheClockGoesNowhere) {
     SetAthleteTimerFeed(nullptr);
     OneFlight();
     ClockHost host(doc);
     RunAsUser(host, [&](CDialog& d) { KUi::Key(d, VK_ESCAPE); });
-    EXPECT_EQ(KSeams::CountStandInCalls("Scoreboards::SetAthleteTimer"), 2);  // opening and closing
+    EXPECT_EQ(KSeams::CountStandInCalls("Scoreboards::SetAthleteTimer"), 0);
+    EXPECT_TRUE(boards.empty());
 }
 
 // ---------------------------------------------------------------- the reset dialog

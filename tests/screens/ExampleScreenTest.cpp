@@ -5,6 +5,7 @@
 // through the opener of the athlete list.
 #include <gtest/gtest.h>
 
+#include "resources/PreferencesIds.h"
 #include "foundation/Seam.h"
 #include "shell/MainFrame.h"
 #include "shell/TarsionApp.h"
@@ -129,9 +130,12 @@ TEST_F(ExampleFromTheMainFrame, TheFrameOpensTheScreenThroughTheOpenerAndTheAtte
 
 TEST_F(ExampleFromTheMainFrame, PreferencesFromTheMenuGoThroughTheDocumentToItsService) {
     ASSERT_TRUE(theApp.InitInstance({}));
+    KModal::Push([](CDialog& d) { d.EndDialog(IDCANCEL); });
     EXPECT_TRUE(KUi::Menu(*theApp.m_pMainWnd, ID_PREFERENCES));
-    EXPECT_EQ(KSeams::CountStandInCalls("PreferencesService::ShowPreferences"), 1);
-    EXPECT_TRUE(KModal::History().empty());
+    EXPECT_EQ(KSeams::CountStandInCalls("PreferencesService::ShowPreferences"), 0);
+    ASSERT_EQ(KModal::History().size(), 1u);
+    EXPECT_EQ(KModal::History()[0].templateId, IDD_PREFERENCES);
+    EXPECT_EQ(KModal::History()[0].caption, u"Options");
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "platform/Backend.h"
 #include "links/ScoreboardCommands.h"
 #include "tests/TestFiles.h"
+#include "screens/EntryServices.h"
 #include "tests/screens/HorizontalDataFixture.h"
 
 namespace fs = std::filesystem;
@@ -654,6 +655,8 @@ TEST_F(HorizontalDataTest, ACombinedFinalCopiesTheMarksToTheSamePerson) {
 
 TEST_F(HorizontalDataTest, TheClockRunsAndTurnsRedInTheLastSeconds) {
     Meet().Athlete("12", "Smith", "Ann");
+    std::vector<int64_t> sent;
+    KAthleteTimerFeed previous = SetAthleteTimerFeed([&sent](int64_t s) { sent.push_back(s); });
     RunScreen(0, [&](CHorizontalDataDlg& d) {
         EXPECT_EQ(KUi::Text(d, IDC_HDATA_CLOCK), u"01:00");
         KClock::Advance(45000);
@@ -662,7 +665,8 @@ TEST_F(HorizontalDataTest, TheClockRunsAndTurnsRedInTheLastSeconds) {
         EXPECT_EQ(d.GetButtonColor(IDC_HDATA_CLOCK, BTNST_COLOR_BK_OUT), RGB(255, 0, 0));
     });
     KClock::Release();
-    EXPECT_GE(KSeams::CountStandInCalls("Scoreboards::SetAthleteTimer"), 2);
+    SetAthleteTimerFeed(previous);
+    EXPECT_GE(sent.size(), 2u);
 }
 
 TEST_F(HorizontalDataTest, ScoreboardCommandsNeedTheManager) {

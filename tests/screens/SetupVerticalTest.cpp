@@ -339,7 +339,7 @@ protected:
 
 struct JumpOffCase {
     const char* what;
-    std::vector<std::initializer_list<const char*>> marks;
+    std::vector<std::vector<const char*>> marks;
     int steps;  // on the start height's picker; 0: the interval's picker instead
     std::vector<double> after;
 };

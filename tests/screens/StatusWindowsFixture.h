@@ -51,7 +51,7 @@ protected:
     CTSFlight& F() { return doc.m_events[0].m_rounds[0].m_flights[0]; }
     CAthlete& A(int i) { return F().m_athletes[i]; }
     // A jumper: one text per bar height, "O" make, "X" miss, "-" pass.
-    CAthlete& Jumper(const char* last, std::initializer_list<const char*> heights = {}, int status = StatusCheckedIn) {
+    CAthlete& Jumper(const char* last, const std::vector<const char*>& heights = {}, int status = StatusCheckedIn) {
         MeetBuilder(doc).Jumper("1", last, "Al", "", heights, status);
         return F().m_athletes[F().m_athletes.GetUpperBound()];
     }

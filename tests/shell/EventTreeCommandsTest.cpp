@@ -8,8 +8,10 @@
 
 #include <filesystem>
 
+#include "resources/PreferencesIds.h"
 #include "foundation/Format.h"
 #include "links/Plugins.h"
+#include "links/Scoreboards.h"
 #include "shell/AddEventDlg.h"
 #include "tests/shell/EventTreeFixture.h"
 #include "tests/support/Files.h"
@@ -232,7 +234,11 @@ TEST_F(EventTreeCommands, ANewFlightIsNumberedAfterTheOrdinaryFlightsAndTakesThe
     Refresh();
     ASSERT_TRUE(Pick(1, 0));
     boxes.clear();
-    Then([](CDialog& d) { KUi::Click(d, IDC_ADD_FLIGHT_FLIGHT); });
+    Then([](CDialog& d) {
+        KUi::Click(d, IDC_ADD_FLIGHT_FLIGHT);
+        EXPECT_TRUE(d.IsModalRunning()) << "the window stays open";
+        KUi::Click(d, IDCANCEL);
+    });
     ASSERT_TRUE(Menu(ID_ADD_FLIGHT));
     EXPECT_EQ(boxes, Lines{"\\Strings\\Alerts\\TooMuchData"});
     EXPECT_EQ(Doc().m_events[1].m_rounds[0].GetFlightCount(), MaxFlights);
@@ -498,10 +504,17 @@ TEST_F(EventTreeCommands, HelpGoesToTheDesktopsOpenerOrSaysTheFileIsMissing) {
 
 TEST_F(EventTreeCommands, TheKeysOfTheMainWindowAndExitUnderAutorun) {
     Start();
-    // Alt+O: the preferences, from the window and from the tree.
+    // Alt+O: the preferences sheet, from the window and from the tree.
+    int sheets = 0;
+    for (int i = 0; i < 2; ++i)
+        KModal::Push([&sheets](CDialog& d) {
+            if (d.GetTemplateId() == IDD_PREFERENCES) ++sheets;
+            d.EndDialog(IDCANCEL);
+        });
     EXPECT_TRUE(KUi::Key(Frame(), 'O', KMOD_ALT));
     EXPECT_TRUE(KUi::Key(View(), 'O', KMOD_ALT));
-    EXPECT_EQ(KSeams::CountStandInCalls("PreferencesService::ShowPreferences"), 2);
+    EXPECT_EQ(sheets, 2);
+    EXPECT_EQ(KSeams::CountStandInCalls("PreferencesService::ShowPreferences"), 0);
     // Alt+I: nothing without the scoreboard plug-in.
     KUi::Key(Frame(), 'I', KMOD_ALT);
     EXPECT_EQ(KSeams::CountStandInCalls("Scoreboards::RequestInitialize"), 0);
@@ -525,9 +538,9 @@ TEST_F(EventTreeCommands, TheScoreboardCommandsNeedTheScoreboardPlugIn) {
     EXPECT_TRUE(Menu(ID_SCOREBOARD_INIT));
     EXPECT_TRUE(KUi::Key(Frame(), 'I', KMOD_ALT));
     EXPECT_TRUE(Menu(ID_SCOREBOARD_STOP));
-    EXPECT_EQ(KSeams::StandInCalls(),
-              (std::vector<std::string>{"Scoreboards::RequestInitialize", "Scoreboards::RequestInitialize",
-                                        "Scoreboards::Stop"}));
+    // They reach the scoreboard manager the start made, not a stand-in.
+    EXPECT_NE(theScoreboards, nullptr);
+    EXPECT_TRUE(KSeams::StandInCalls().empty());
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 //       .Jumper("3", "Lee", "Di", "North", {"O", "XO"});
 #pragma once
 
+#include <vector>
+
 #include <initializer_list>
 #include <string>
 
@@ -73,7 +75,7 @@ public:
     }
     // A vertical athlete: one text per bar height, "O" make, "X" miss, "-" pass.
     MeetBuilder& Jumper(const char* id, const char* last, const char* first, const char* affiliation,
-                        std::initializer_list<const char*> heights, int status = StatusCheckedIn) {
+                        const std::vector<const char*>& heights, int status = StatusCheckedIn) {
         CAthlete& a = NewAthlete(id, last, first, affiliation, status);
         int k = 0;
         for (const char* h : heights) {

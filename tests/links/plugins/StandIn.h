@@ -5,11 +5,13 @@
 #pragma once
 
 #include <cstdint>
+#include <chrono>
 #include <deque>
 #include <map>
 #include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "foundation/StringEx.h"
@@ -44,6 +46,8 @@ struct StandInScript {
     std::set<std::string> throwing;
     std::set<std::string> throwKX;
     int kxCode = 3006;
+    // Operations that take this long (milliseconds) before they return.
+    std::map<std::string, int> delayMs;
     // Queued answers of the polled operations, by operation name.
     std::map<std::string, std::deque<StandInAnswer>> answers;
 
@@ -72,6 +76,10 @@ struct StandInScript {
     int displayType = 2;
     uint8_t state = 0;
     int boardsAlive = 0;
+    // What the boards' Update read of the display they were given: the
+    // number of displays read, and the last "event number,athletes,order".
+    int displaysRead = 0;
+    std::string lastDisplay;
 
     void Record(const std::string& call) {
         std::lock_guard<std::mutex> g(lock);

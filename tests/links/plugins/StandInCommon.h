@@ -15,10 +15,22 @@ namespace standin {
 // operation's scripted code.
 inline int Enter(StandInScript& s, const std::string& name, const std::string& args = std::string()) {
     s.Record(args.empty() ? name : name + " " + args);
-    if (s.throwKX.count(name)) throw KX(s.kxCode);
-    if (s.throwing.count(name)) throw std::runtime_error(name + " failed");
-    auto it = s.codes.find(name);
-    return it == s.codes.end() ? 0 : it->second;
+    int delay = 0, code = 0;
+    bool kx = false, thrown = false;
+    {
+        // The script is read under its lock: a board runs on the worker.
+        std::lock_guard<std::mutex> g(s.lock);
+        auto d = s.delayMs.find(name);
+        if (d != s.delayMs.end()) delay = d->second;
+        kx = s.throwKX.count(name) != 0;
+        thrown = s.throwing.count(name) != 0;
+        auto it = s.codes.find(name);
+        code = it == s.codes.end() ? 0 : it->second;
+    }
+    if (delay > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+    if (kx) throw KX(s.kxCode);
+    if (thrown) throw std::runtime_error(name + " failed");
+    return code;
 }
 
 // The next queued answer of a polled operation; without one, the scripted

@@ -38,6 +38,13 @@ public:
         return true;
     }
     void Update() override {
+        // Reads what it shows, as a real board does during its Update.
+        if (m_pEvent && m_pRound && m_pFlight) {
+            std::string shown = Ints({m_pEvent->m_nNumber, m_pFlight->m_athletes.GetSize(), m_athleteOrder.GetSize()});
+            std::lock_guard<std::mutex> g(g_script.lock);
+            ++g_script.displaysRead;
+            g_script.lastDisplay = shown;
+        }
         Enter(g_script, "Update", Ints({static_cast<long>(m_dwTickCount), m_bInitializeRequest,
                                         m_bSendMessageRequest, m_bShowImageRequest, m_athleteOrder.GetSize()}));
     }
@@ -48,6 +55,7 @@ public:
     void NotifyStandings() override { Enter(g_script, "NotifyStandings"); }
     int GetDisplayType() override {
         Enter(g_script, "GetDisplayType");
+        std::lock_guard<std::mutex> g(g_script.lock);
         return g_script.displayType;
     }
     void ShowAthleteTimer(CTimeSpan remaining, int mode) override {
@@ -57,6 +65,7 @@ public:
     void SetSelectedColumn(int column) override { Enter(g_script, "SetSelectedColumn", Ints({column})); }
     uint8_t State() override {
         Enter(g_script, "State");
+        std::lock_guard<std::mutex> g(g_script.lock);
         return g_script.state;
     }
 

@@ -1,0 +1,146 @@
+// The "Options" sheet (Alt+O): tabs for the results database, the laser, the
+// general options, the scoreboards and the wind gauge. Each page reads its
+// settings when the sheet opens and writes them at OK; a few choices (the
+// links, the rulebook, the wind module's serial preset) are written the
+// moment they change. After OK the configuration file is saved.
+#pragma once
+
+#include "platform/PropertySheet.h"
+
+class CTarsionDoc;
+
+// The tab shown when the sheet opens: the General tab from start-up, then
+// the tab that was shown when the sheet last closed with OK.
+extern int thePreferencesTab;
+
+// Reads a whole number typed in a field: digits only (blanks around them
+// ignored), from low to high. False for anything else: a sign, letters,
+// an empty text, a number out of range.
+bool ParseFieldNumber(const CString& text, long low, long high, long& out);
+
+// A page of the sheet: the document it works on, and SaveSettings at OK.
+class CPreferencesPage : public CPropertyPage {
+public:
+    explicit CPreferencesPage(int templateId) : CPropertyPage(templateId) {}
+    // Writes the page's settings; false (nothing written) when a field holds
+    // a value the setting cannot take: the field shows the stored value again.
+    virtual bool SaveSettings() = 0;
+    bool OnApply() override { return SaveSettings(); }
+
+    CTarsionDoc* m_pDoc = nullptr;
+
+    // Puts the stored text back in a refused field and gives it the focus.
+    void RefuseField(int id, const CString& stored);
+};
+
+// The link of a device (laser or wind gauge): the link list, the five serial
+// lists and the address and port, kept under one branch of the store
+// ("\Ranjor\Communication\").
+struct KDeviceLinkIds {
+    int link;
+    int serial[10];  // label and list: baud, data bits, parity, stop bits, flow
+    int portLabel, port, addressLabel, address;
+};
+
+class KDeviceLink {
+public:
+    KDeviceLink(CPreferencesPage& page, const KDeviceLinkIds& ids, const char16_t* branch);
+    // The link list and the serial lists, and the stored link shown.
+    void Fill();
+    void ShowStored();
+    // The link controls by the stored ConnectionType (flag: enabled at all).
+    void Lay(bool flag);
+    // The link list changed: written at once.
+    void OnLinkChanged();
+    long ConnectionType() const;
+    // The address and port fields checked; the first bad one is refused.
+    bool Check(long& port, CString& address);
+    void Save(long port, const CString& address);
+    // Writes the serial settings (the wind module's preset).
+    void WriteSerial(long baud, int parity, int dataBits, int stopBits, int flow);
+    CString Key(const char16_t* rest) const;
+
+private:
+    CPreferencesPage& m_page;
+    KDeviceLinkIds m_ids;
+    CString m_strBranch;
+};
+
+class CPreferencesDatabaseGeneralPage : public CPreferencesPage {
+public:
+    CPreferencesDatabaseGeneralPage();
+    bool OnInitDialog() override;
+    bool SaveSettings() override;
+
+private:
+    void ShowLinkControls(bool flag);
+    void OnLinkChanged();
+};
+
+class CPreferencesRanjorGeneralPage : public CPreferencesPage {
+public:
+    CPreferencesRanjorGeneralPage();
+    bool OnInitDialog() override;
+    bool SaveSettings() override;
+
+private:
+    void Enable(bool flag);
+    bool m_bPlugin = false;
+    KDeviceLink m_link;
+};
+
+class CPreferencesGeneralPage : public CPreferencesPage {
+public:
+    CPreferencesGeneralPage();
+    bool OnInitDialog() override;
+    bool SaveSettings() override;
+
+private:
+    void ShowRulebookBoxes(int rulebook);
+    void EnablePhotoFolder(bool on);
+    void OnBrowse();
+};
+
+// Holds the place of the scoreboard definitions' page until it is built.
+class CPreferencesScoreboardGeneralPage : public CPreferencesPage {
+public:
+    CPreferencesScoreboardGeneralPage();
+    bool OnInitDialog() override;
+    bool SaveSettings() override { return true; }
+};
+
+class CPreferencesWindGeneralPage : public CPreferencesPage {
+public:
+    CPreferencesWindGeneralPage();
+    bool OnInitDialog() override;
+    bool SaveSettings() override;
+
+private:
+    void Enable(bool flag);
+    void OnModeClicked(bool manualClicked);
+    void OnModuleChanged();
+    bool m_bPlugin = false;
+    KDeviceLink m_link;
+};
+
+class CPreferencesSheet : public CPropertySheet {
+public:
+    // caption: the window's title; parent may be null.
+    CPreferencesSheet(const CString& caption, CTarsionDoc* doc, CDialog* parent);
+    bool OnInitDialog() override;
+    void OnOK() override;
+
+    CPreferencesDatabaseGeneralPage m_pageDatabase;
+    CPreferencesRanjorGeneralPage m_pageRanjor;
+    CPreferencesGeneralPage m_pageGeneral;
+    CPreferencesScoreboardGeneralPage m_pageScoreboard;
+    CPreferencesWindGeneralPage m_pageWind;
+    CTarsionDoc* m_pDoc;
+    CString m_strCaption;
+};
+
+// Installs the sheet as the document's preferences (null document service
+// when uninstalled): it shows the sheet and saves the configuration after
+// OK, reporting a failed save.
+void InstallPreferencesSheet();
+void UninstallPreferencesSheet();
