@@ -39,10 +39,8 @@ TEST(RunningProgram, OnlyTheSeamsStillBeingBuiltAnswerWithTheirStandIns) {
     if (!Installed(SetScoreboardCommands)) standIns.push_back("ScoreboardCommands");
     theApp.ExitInstance();
     KModal::Clear();
-    // Still being built: the mark conversion utility, the scoreboard
-    // message window, the preferences sheet and the scoreboard manager.
-    EXPECT_EQ(standIns, (std::vector<std::string>{"Openers::MarkConversion", "Openers::ScoreboardMessage",
-                                                  "PreferencesService", "ScoreboardCommands"}));
+    // Still being built: the mark conversion utility and the scoreboard manager.
+    EXPECT_EQ(standIns, (std::vector<std::string>{"Openers::MarkConversion", "ScoreboardCommands"}));
 }
 
 }  // namespace
