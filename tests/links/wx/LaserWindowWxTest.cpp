@@ -14,15 +14,12 @@
 #include "tests/links/DeviceRunTest.h"
 #include "tests/support/Meet.h"
 #include "tests/support/ScreenTest.h"
+#include "tests/support/WxWindowTest.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string ShotPath(const char* name) {
-    fs::create_directories(TARSION_SHOT_OUT);
-    return (fs::path(TARSION_SHOT_OUT) / name).string();
-}
 
 using LaserWindowWx = ScreenTest;
 

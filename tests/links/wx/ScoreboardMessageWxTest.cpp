@@ -12,15 +12,12 @@
 #include "platform/WxTestDriver.h"
 #include "resources/ScoreboardMessageIds.h"
 #include "tests/support/ScreenTest.h"
+#include "tests/support/WxWindowTest.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string ShotPath(const char* name) {
-    fs::create_directories(TARSION_SHOT_OUT);
-    return (fs::path(TARSION_SHOT_OUT) / name).string();
-}
 
 using ScoreboardMessageWx = ScreenTest;
 

@@ -12,15 +12,12 @@
 #include "resources/TransferIds.h"
 #include "tests/links/TestServer.h"
 #include "tests/support/ScreenTest.h"
+#include "tests/support/WxWindowTest.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string ShotPath(const char* name) {
-    fs::create_directories(TARSION_SHOT_OUT);
-    return (fs::path(TARSION_SHOT_OUT) / name).string();
-}
 
 using TransferWindowWx = ScreenTest;
 

@@ -15,15 +15,12 @@
 #include "platform/WxTestDriver.h"
 #include "tests/platform/PiecesDemo.h"
 #include "tests/platform/RecordingSink.h"
+#include "tests/support/WxWindowTest.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string ShotPath(const char* name) {
-    fs::create_directories(TARSION_SHOT_OUT);
-    return (fs::path(TARSION_SHOT_OUT) / name).string();
-}
 
 // How many pixels of a control's row band [top, bottom) have a colour.
 int CountColour(CDialog& dlg, int id, int top, int bottom, KColor colour) {

@@ -18,15 +18,12 @@
 #include "shell/Splash.h"
 #include "shell/WaitDlg.h"
 #include "tests/platform/wx/DemoScreen.h"
+#include "tests/support/WxWindowTest.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string ShotPath(const char* name) {
-    fs::create_directories(TARSION_SHOT_OUT);
-    return (fs::path(TARSION_SHOT_OUT) / name).string();
-}
 
 class WxSmoke : public ::testing::Test {
 protected:

@@ -9,15 +9,12 @@
 #include "platform/WxTestDriver.h"
 #include "screens/CheckInDlg.h"
 #include "tests/screens/AthleteListFixture.h"
+#include "tests/support/WxWindowTest.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string ShotPath(const char* name) {
-    fs::create_directories(TARSION_SHOT_OUT);
-    return (fs::path(TARSION_SHOT_OUT) / name).string();
-}
 
 class AthleteListWx : public AthleteListFixture {
 protected:
@@ -30,18 +27,7 @@ protected:
         EXPECT_EQ(KWx::AssertCount(), m_nAsserts) << "toolkit assertions failed";
         AthleteListFixture::TearDown();
     }
-    int Run(CDialog& dlg, std::function<void(CDialog&)> act) {
-        KWx::StartWatchdog(10000, [&dlg] {
-            ADD_FAILURE() << "the window was still open after ten seconds";
-            dlg.EndDialog(-2);
-        });
-        const int result = RunAsUser(dlg, [act](CDialog& d) {
-            KWx::ProcessEvents(50);
-            act(d);
-        });
-        KWx::StopWatchdog();
-        return result;
-    }
+    int Run(CDialog& dlg, std::function<void(CDialog&)> act) { return RunWithWatchdog(dlg, std::move(act), 50); }
 
 private:
     int m_nAsserts = 0;

@@ -17,15 +17,12 @@
 #include "screens/DataEntryDlg.h"
 #include "screens/DistanceSelectorDlg.h"
 #include "tests/support/Meet.h"
+#include "tests/support/WxWindowTest.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string ShotPath(const char* name) {
-    fs::create_directories(TARSION_SHOT_OUT);
-    return (fs::path(TARSION_SHOT_OUT) / name).string();
-}
 
 class EntryToolsWx : public ::testing::Test {
 protected:
@@ -44,16 +41,7 @@ protected:
         theRegistry = previousStore;
         KModal::Clear();
     }
-    int Run(CDialog& dlg, std::function<void(CDialog&)> act) {
-        KModal::Push(std::move(act));
-        KWx::StartWatchdog(10000, [&dlg] {
-            ADD_FAILURE() << "the window was still open after ten seconds";
-            dlg.EndDialog(-2);
-        });
-        const int result = dlg.DoModal();
-        KWx::StopWatchdog();
-        return result;
-    }
+    int Run(CDialog& dlg, std::function<void(CDialog&)> act) { return RunWithWatchdog(dlg, std::move(act)); }
 
     CTarsionDoc doc;
     int asserts = 0;

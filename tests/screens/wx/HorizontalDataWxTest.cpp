@@ -9,15 +9,12 @@
 #include "foundation/Clock.h"
 #include "platform/WxTestDriver.h"
 #include "tests/screens/HorizontalDataFixture.h"
+#include "tests/support/WxWindowTest.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string ShotPath(const char* name) {
-    fs::create_directories(TARSION_SHOT_OUT);
-    return (fs::path(TARSION_SHOT_OUT) / name).string();
-}
 
 class HorizontalDataWx : public HorizontalDataTest {
 protected:

@@ -14,15 +14,12 @@
 #include "screens/ReviewMarksDlg.h"
 #include "screens/SelectJumpBoardDlg.h"
 #include "tests/screens/SmallWindowFixture.h"
+#include "tests/support/WxWindowTest.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string ShotPath(const char* name) {
-    fs::create_directories(TARSION_SHOT_OUT);
-    return (fs::path(TARSION_SHOT_OUT) / name).string();
-}
 
 class SmallWindowsWx : public SmallWindowTest {
 protected:
@@ -35,20 +32,7 @@ protected:
         EXPECT_EQ(KWx::AssertCount(), m_nAsserts) << "toolkit assertions failed";
         SmallWindowTest::TearDown();
     }
-    // Runs the window with a watchdog that fails the test when it is still
-    // open after ten seconds.
-    int Run(CDialog& dlg, std::function<void(CDialog&)> act) {
-        KWx::StartWatchdog(10000, [&dlg] {
-            ADD_FAILURE() << "the window was still open after ten seconds";
-            dlg.EndDialog(-2);
-        });
-        const int result = RunAsUser(dlg, [act](CDialog& d) {
-            KWx::ProcessEvents(50);
-            act(d);
-        });
-        KWx::StopWatchdog();
-        return result;
-    }
+    int Run(CDialog& dlg, std::function<void(CDialog&)> act) { return RunWithWatchdog(dlg, std::move(act), 50); }
     // A long jump of three with marks and winds.
     CTSFlight& LongJump() {
         CTSFlight& flight = AddFlight("Long Jump", EventTypeLongJump, 2);

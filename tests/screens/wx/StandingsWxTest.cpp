@@ -17,15 +17,12 @@
 #include "screens/StandingsDlg.h"
 #include "shell/MessageBoxDlg.h"
 #include "tests/support/Meet.h"
+#include "tests/support/WxWindowTest.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string ShotPath(const char* name) {
-    fs::create_directories(TARSION_SHOT_OUT);
-    return (fs::path(TARSION_SHOT_OUT) / name).string();
-}
 
 class StandingsWx : public ::testing::Test {
 protected:
@@ -50,16 +47,7 @@ protected:
         theRegistry = previousStore;
         KModal::Clear();
     }
-    int Run(CDialog& dlg, std::function<void(CDialog&)> act) {
-        KModal::Push(std::move(act));
-        KWx::StartWatchdog(10000, [&dlg] {
-            ADD_FAILURE() << "the window was still open after ten seconds";
-            dlg.EndDialog(-2);
-        });
-        const int result = dlg.DoModal();
-        KWx::StopWatchdog();
-        return result;
-    }
+    int Run(CDialog& dlg, std::function<void(CDialog&)> act) { return RunWithWatchdog(dlg, std::move(act)); }
     void HighJump() {
         MeetBuilder b(doc);
         b.Event(7, "High Jump", EventTypeHighJump).Heights({1.80, 1.85, 1.90, 1.95});

@@ -11,15 +11,12 @@
 #include "screens/AthleteSuspendDlg.h"
 #include "screens/ViewBarHeightsDlg.h"
 #include "tests/screens/StatusWindowsFixture.h"
+#include "tests/support/WxWindowTest.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string ShotPath(const char* name) {
-    fs::create_directories(TARSION_SHOT_OUT);
-    return (fs::path(TARSION_SHOT_OUT) / name).string();
-}
 
 class StatusWindowsWx : public StatusWindowsTest {
 protected:
@@ -32,20 +29,7 @@ protected:
         EXPECT_EQ(KWx::AssertCount(), m_nAsserts) << "toolkit assertions failed";
         StatusWindowsTest::TearDown();
     }
-    // Runs the window with a watchdog that fails the test when it is still
-    // open after ten seconds.
-    int Run(CDialog& dlg, std::function<void(CDialog&)> act) {
-        KWx::StartWatchdog(10000, [&dlg] {
-            ADD_FAILURE() << "the window was still open after ten seconds";
-            dlg.EndDialog(-2);
-        });
-        const int result = RunAsUser(dlg, [act](CDialog& d) {
-            KWx::ProcessEvents(50);
-            act(d);
-        });
-        KWx::StopWatchdog();
-        return result;
-    }
+    int Run(CDialog& dlg, std::function<void(CDialog&)> act) { return RunWithWatchdog(dlg, std::move(act), 50); }
     // A high jump of three with eight bar heights; the second athlete has
     // cleared the first two.
     void HighJump() {

@@ -18,6 +18,7 @@
 #include "shell/UserProfile.h"
 #include "tests/support/Files.h"
 #include "tests/support/TempHome.h"
+#include "tests/support/WxWindowTest.h"
 
 extern char** environ;
 
@@ -25,10 +26,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ShotPath(const char* name) {
-    fs::create_directories(TARSION_SHOT_OUT);
-    return (fs::path(TARSION_SHOT_OUT) / name).string();
-}
 
 TEST(AppWindow, TheMainWindowOpensAndItsExitWritesTheFiles) {
     TempHome home(TempHome::ProgramHome);

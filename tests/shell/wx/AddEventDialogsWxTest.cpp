@@ -9,15 +9,12 @@
 #include "resources/EventTreeIds.h"
 #include "shell/AddEventDlg.h"
 #include "tests/support/ScreenTest.h"
+#include "tests/support/WxWindowTest.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string ShotPath(const char* name) {
-    fs::create_directories(TARSION_SHOT_OUT);
-    return (fs::path(TARSION_SHOT_OUT) / name).string();
-}
 
 using AddEventDialogsWx = ScreenTest;
 

@@ -12,15 +12,12 @@
 #include "shell/ChooseFontPage.h"
 #include "shell/PreferencesSheet.h"
 #include "tests/support/ScreenTest.h"
+#include "tests/support/WxWindowTest.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string ShotPath(const std::string& name) {
-    fs::create_directories(TARSION_SHOT_OUT);
-    return (fs::path(TARSION_SHOT_OUT) / name).string();
-}
 
 using PreferencesSheetWx = ScreenTest;
 

@@ -10,15 +10,12 @@
 #include "resources/TransferIds.h"
 #include "shell/RequestDialogs.h"
 #include "tests/support/ScreenTest.h"
+#include "tests/support/WxWindowTest.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string ShotPath(const char* name) {
-    fs::create_directories(TARSION_SHOT_OUT);
-    return (fs::path(TARSION_SHOT_OUT) / name).string();
-}
 
 using RequestDialogsWx = ScreenTest;
 

@@ -1,0 +1,35 @@
+// What the window tests on the real widgets share: where a picture goes, and
+// a modal run that a forgotten answer cannot hang.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "platform/Backend.h"
+#include "platform/WxTestDriver.h"
+
+// The file of a window's picture in the build folder's "shots".
+inline std::string ShotPath(const std::string& name) {
+    std::filesystem::create_directories(TARSION_SHOT_OUT);
+    return (std::filesystem::path(TARSION_SHOT_OUT) / name).string();
+}
+
+// Runs the window modally; act does what the official does once the window
+// is shown (after settleMs of the toolkit's own events) and must end it. A
+// window still open after ten seconds fails the test and is closed.
+inline int RunWithWatchdog(CDialog& dlg, std::function<void(CDialog&)> act, int settleMs = 0) {
+    KModal::Push([act = std::move(act), settleMs](CDialog& d) {
+        if (settleMs > 0) KWx::ProcessEvents(settleMs);
+        act(d);
+    });
+    KWx::StartWatchdog(10000, [&dlg] {
+        ADD_FAILURE() << "the window was still open after ten seconds";
+        dlg.EndDialog(-2);
+    });
+    const int result = dlg.DoModal();
+    KWx::StopWatchdog();
+    return result;
+}
