@@ -43,10 +43,12 @@
 #include "shell/MainFrame.h"
 #include "shell/MessageBoxDlg.h"
 #include "shell/Openers.h"
+#include "shell/PreferencesSheet.h"
 #include "shell/RequestDialogs.h"
 #include "shell/TarsionApp.h"
 #include "shell/TarsionView.h"
 #include "resources/EventTreeIds.h"
+#include "resources/PreferencesIds.h"
 #include "tests/links/TestServer.h"
 #include "tests/meet/ScreenSteps.h"
 #include "tests/support/TempHome.h"
@@ -184,10 +186,15 @@ protected:
     }
     CTSFlight& Flight(int number, int flight = 0) { return Doc().m_events[EventIndex(number)].m_rounds[0].m_flights[flight]; }
 
+    // Preferences from the menu: the rulebook chosen on the sheet's general page.
     void Rulebook(int rulebook) {
-        // Not through a window yet: the rulebook is chosen on the preferences sheet.
-        theRegistry->SetInt(u"\\General\\Rulebook", rulebook);
-        Doc().UpdateRulebookFlag();
+        On(IDD_PREFERENCES, [rulebook](CDialog& d) {
+            auto& sheet = dynamic_cast<CPreferencesSheet&>(d);
+            EXPECT_TRUE(KUi::Select(sheet.m_pageGeneral, IDC_GEN_RULEBOOK, rulebook));
+            EXPECT_TRUE(KUi::Click(d, IDOK));
+        });
+        ASSERT_TRUE(Menu(ID_PREFERENCES));
+        EXPECT_EQ(CurrentRulebook(), rulebook);
     }
 
     // --- The data-entry screens -------------------------------------------
