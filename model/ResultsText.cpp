@@ -149,15 +149,18 @@ bool CTarsionDoc::BuildResultsMessage(int event, int round, int flightIndex, CSt
     const bool jumpOff = (flight.m_nNumber & FlightJumpOffBase) != 0;
 
     // Places in the event and in the flight; the flight's ranking gives the
-    // order of the lines.
+    // order of the lines. The athletes of a jump-off are the source flight's
+    // own: they are never ranked a second time as entrants of the event
+    // (one who cleared nothing in the jump-off would lose the place it won
+    // in the flight, and everyone below would move down); the places the
+    // jump-off decided come back to the source flight with the ranking.
     CSortedArray<int> flightRefs;
-    auto rank = [&](bool withJumpOffs) {
+    auto rank = [&] {
         if (!(vertical && jumpOff)) {
             CSortedArray<int> eventRefs;
             for (int f = 0; f < rd.m_flights.GetSize(); ++f) {
                 const CTSFlight& other = rd.m_flights[f];
-                if (other.IsCombinedFinal()) continue;
-                if (!withJumpOffs && (other.m_nNumber & FlightJumpOffBase) != 0) continue;
+                if (other.IsCombinedFinal() || (other.m_nNumber & FlightJumpOffBase) != 0) continue;
                 const int n = other.GetAthleteCount(0);
                 for (int a = 0; a < n; ++a) eventRefs.Add(MakeAthleteRef(event, round, f, a));
             }
@@ -167,9 +170,10 @@ bool CTarsionDoc::BuildResultsMessage(int event, int round, int flightIndex, CSt
         for (int a = 0; a < count; ++a) flightRefs.Add(MakeAthleteRef(event, round, flightIndex, a));
         ComputeStandings(flightRefs, count, RankFlight, type, true, this, event, round, flightIndex);
     };
-    rank(false);
+    rank();
+    // Once more after a jump-off merged its heights into the flight.
     if (vertical || (flight.m_horizontal.m_nQualifyAttempts > 0 && flight.m_horizontal.m_nFinalAttempts > 0))
-        rank(true);
+        rank();
 
     const int system = flight.m_nMeasureSystem;
     const bool wholeInch = m_bRulebookFlag != 0;

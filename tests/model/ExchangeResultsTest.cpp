@@ -121,6 +121,34 @@ TEST_F(ResultsTest, HorizontalLinesCarryMarksWindsAndQuotedNames) {
     EXPECT_EQ(f.m_athletes[0].m_pOwner, &f);
 }
 
+// A tie for first decided by a jump-off: the winner and the runner-up take
+// the jump-off's places, and those below keep theirs.
+TEST_F(ResultsTest, AJumpOffForFirstGivesItsPlacesAndLeavesTheOthersWhereTheyWere) {
+    MeetBuilder b(doc);
+    b.Event(7, "High Jump", EventTypeHighJump).Heights({1.80, 1.85, 1.90});
+    b.Jumper("21", "Ash", "A", "North", {"O", "XO", "XXX"}, StatusFinished);
+    b.Jumper("22", "Birch", "B", "South", {"O", "XO", "XXX"}, StatusFinished);
+    b.Jumper("23", "Cedar", "C", "East", {"O", "XXX"}, StatusFinished);
+    b.Jumper("24", "Dune", "D", "West", {"XO", "XXX"}, StatusFinished);
+    // The jump-off as the athlete list leaves it: both missed 1.90, Ash
+    // cleared 1.85 and Birch did not.
+    b.Flight(FlightJumpOffBase).Heights({1.90, 1.85});
+    b.Jumper("21", "Ash", "A", "North", {"X", "O"}, StatusFinished);
+    b.Jumper("22", "Birch", "B", "South", {"X", "X"}, StatusFinished);
+    CTSFlight& jumpOff = b.CurrentFlight();
+    jumpOff.m_orderList.Add(0);
+    jumpOff.m_orderList.Add(1);
+    jumpOff.m_nJumpOffPlace = 1;
+    for (int i = 0; i < 2; ++i) jumpOff.m_athletes[i].m_nEventPlace = jumpOff.m_athletes[i].m_nFlightPlace = i + 1;
+    const CString text = Write(0, 0, 0);
+    ASSERT_TRUE(ok);
+    // The line's number, then bib, order and event place.
+    EXPECT_NE(text.find(u"\r1,21,1,1,Ash"), CString::npos) << ToUtf8(text);
+    EXPECT_NE(text.find(u"\r2,22,2,2,Birch"), CString::npos) << ToUtf8(text);
+    EXPECT_NE(text.find(u"\r3,23,3,3,Cedar"), CString::npos) << ToUtf8(text);
+    EXPECT_NE(text.find(u"\r4,24,4,4,Dune"), CString::npos) << ToUtf8(text);
+}
+
 TEST_F(ResultsTest, VerticalHeaderHeightsRetiredAndRulebook) {
     MeetBuilder b(doc);
     b.Event(7, "High Jump", EventTypeHighJump).Heights({2.00, 2.05});

@@ -1,0 +1,622 @@
+// A whole meet as the officials run it, through the program's own windows
+// on the headless backend: an empty data folder, a results server holding a
+// schedule of three events and their start lists, the schedule loaded and
+// every event added with all its flights, the rounds checked in, every
+// attempt entered from the athlete list on the data-entry screens, the
+// results sent after each flight; then the program ends and starts again,
+// and the meet it loads, the log file and what the server received are
+// checked against what was entered and what the ranking gives.
+//
+// Steps whose windows the program does not offer yet are done on the meet
+// itself, each marked "Not through a window yet:" so that it is plain what
+// to replace once the window is there.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "foundation/Format.h"
+#include "foundation/Registry.h"
+#include "foundation/Seam.h"
+#include "links/TransferDlg.h"
+#include "model/FlightRef.h"
+#include "model/Ranking.h"
+#include "platform/Backend.h"
+#include "platform/TestDriver.h"
+#include "resources/AthleteListIds.h"
+#include "resources/LaserSetupIds.h"
+#include "resources/TransferIds.h"
+#include "screens/AthleteListDlg.h"
+#include "screens/CheckInDlg.h"
+#include "screens/Screens.h"
+#include "screens/SetupHorizontalDlg.h"
+#include "screens/StandingsDlg.h"
+#include "shell/MainFrame.h"
+#include "shell/MessageBoxDlg.h"
+#include "shell/Openers.h"
+#include "shell/RequestDialogs.h"
+#include "shell/TarsionApp.h"
+#include "shell/TarsionView.h"
+#include "resources/EventTreeIds.h"
+#include "tests/links/TestServer.h"
+#include "tests/meet/ScreenSteps.h"
+#include "tests/support/TempHome.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int LongJump = 101, HighJump = 201, ShotPut = 301;
+
+// The start list of one flight: its header and its athletes, numbered from
+// `first` (bib and order).
+CString StartList(int event, int flight, const char* name, const char* code, int athletes, int first) {
+    CString text = Format(u"%d,1,%d,%s,%s\r\n", event, flight, FromUtf8(name), FromUtf8(code));
+    for (int i = 0; i < athletes; ++i)
+        text += Format(u"\t%d,%d,Last%d,First%d,Club%d\r\n", first + i, i + 1, first + i, first + i, (first + i) % 3);
+    return text;
+}
+
+class WholeMeet : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { LinkScreens(); }
+
+    void SetUp() override {
+        KModal::Clear();
+        KSeams::ClearStandInCalls();
+        // The schedule, one line a flight, each fetched with the line before.
+        server.SetStartList("0,0,0,+", u"101,1,1,Long Jump,LJ1\r\n");
+        server.SetStartList("101,1,1,+", u"101,1,2,Long Jump,LJ1\r\n");
+        server.SetStartList("101,1,2,+", u"201,1,1,High Jump,HJ1\r\n");
+        server.SetStartList("201,1,1,+", u"301,1,1,Shot Put,SP1\r\n");
+        server.SetStartList("101,1,1", StartList(LongJump, 1, "Long Jump", "LJ1", 4, 1));
+        server.SetStartList("101,1,2", StartList(LongJump, 2, "Long Jump", "LJ1", 4, 11));
+        server.SetStartList("201,1,1", StartList(HighJump, 1, "High Jump", "HJ1", 4, 21));
+        server.SetStartList("301,1,1", StartList(ShotPut, 1, "Shot Put", "SP1", 3, 31));
+        ASSERT_TRUE(server.Start());
+    }
+    void TearDown() override {
+        if (theApp.m_bInitialized || theApp.m_pMainWnd) theApp.ExitInstance();
+        KModal::Clear();
+    }
+
+    // Starts the program on the folders of the test's home; every window
+    // that opens from then on is answered by Answer.
+    void Start() {
+        ASSERT_TRUE(theApp.InitInstance({}));
+        KModal::SetFallback([this](CDialog& d) { Answer(d); });
+    }
+    void Exit() {
+        theApp.ExitInstance();
+        KModal::Clear();
+    }
+    CTarsionDoc& Doc() { return *theApp.m_pDocument; }
+    CMainFrame& Frame() { return *theApp.m_pMainWnd; }
+    CTarsionView& View() { return *Frame().GetTreeView(); }
+
+    // The windows as they open: message boxes answered (the first button
+    // unless answers says), transfer windows run tick by tick as their
+    // timer runs them, the others by the test's responder for their kind.
+    void Answer(CDialog& d) {
+        if (auto* box = dynamic_cast<CMessageBoxDlg*>(&d)) {
+            const std::string key = ToUtf8(box->m_strKey.empty() ? box->m_strText : box->m_strKey);
+            boxes.push_back(key);
+            const auto it = answers.find(key);
+            const int answer = it == answers.end() ? IDOK : it->second;
+            if (answer == IDOK || answer == IDYES)
+                KUi::Click(d, IDOK);
+            else if (KUi::Visible(d, IDCANCEL))
+                KUi::Click(d, IDCANCEL);
+            else
+                KUi::Key(d, VK_ESCAPE);
+            return;
+        }
+        if (auto* transfer = dynamic_cast<CTransferDlg*>(&d)) {
+            transfers.push_back(transfer->m_nOperation);
+            Tick(*transfer);
+            return;
+        }
+        const auto it = responders.find(d.GetTemplateId());
+        if (it == responders.end()) {
+            ADD_FAILURE() << "an unexpected window opened: " << d.GetTemplateId();
+            d.EndDialog(IDCANCEL);
+            return;
+        }
+        it->second(d);
+        if (d.IsModalRunning()) {
+            ADD_FAILURE() << "the responder left window " << d.GetTemplateId() << " open";
+            d.EndDialog(IDCANCEL);
+        }
+    }
+    static void Tick(CTransferDlg& d) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (d.IsModalRunning()) {
+            if (std::chrono::steady_clock::now() > end || !KUi::Timer(d, IDT_TRANSFER)) {
+                ADD_FAILURE() << "the transfer window did not end (state " << d.m_nState << ")";
+                d.EndDialog(IDCANCEL);
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    // The next window of this kind is answered by asUser.
+    void On(int templateId, std::function<void(CDialog&)> asUser) { responders[templateId] = std::move(asUser); }
+
+    // The official clicks a node of the tree; what the click puts off runs
+    // (a flight's click opens its athlete list).
+    bool Pick(int event, int round = -1, int flight = -1) {
+        const HTREEITEM h = View().FindNode(event, round, flight);
+        if (!h) return false;
+        // An event or round that is selected already stays so: a second
+        // click would take its selection away.
+        if (flight < 0 && View().TreeGetSelectedItem(IDC_EVENT_TREE) == h && View().TreeGetHighlight(IDC_EVENT_TREE, h))
+            return true;
+        if (!KUi::TreeClickItem(View(), IDC_EVENT_TREE, h)) return false;
+        KUi::Pump();
+        return true;
+    }
+    bool Menu(int id) { return KUi::Menu(Frame(), id); }
+    std::vector<std::string> Tree() {
+        std::vector<std::string> lines;
+        CDialog& v = View();
+        std::function<void(HTREEITEM, int)> walk = [&](HTREEITEM first, int depth) {
+            for (HTREEITEM h = first; h; h = v.TreeGetNextSiblingItem(IDC_EVENT_TREE, h)) {
+                lines.push_back(std::string(size_t(2 * depth), ' ') + ToUtf8(v.TreeGetItemText(IDC_EVENT_TREE, h)));
+                walk(v.TreeGetChildItem(IDC_EVENT_TREE, h), depth + 1);
+            }
+        };
+        walk(v.TreeGetRootItem(IDC_EVENT_TREE), 0);
+        return lines;
+    }
+    int EventIndex(int number) {
+        for (int e = 0; e < Doc().m_events.GetSize(); ++e)
+            if (Doc().m_events[e].m_nNumber == number) return e;
+        return -1;
+    }
+    CTSFlight& Flight(int number, int flight = 0) { return Doc().m_events[EventIndex(number)].m_rounds[0].m_flights[flight]; }
+
+    void Rulebook(int rulebook) {
+        // Not through a window yet: the rulebook is chosen on the preferences sheet.
+        theRegistry->SetInt(u"\\General\\Rulebook", rulebook);
+        Doc().UpdateRulebookFlag();
+    }
+
+    // --- The data-entry screens -------------------------------------------
+
+    // What a horizontal athlete does on an attempt: a mark ("7.12"), "X"
+    // a foul, "-" a pass.
+    using Script = std::map<std::string, std::vector<std::string>>;  // by bib
+
+    // Runs the athlete list of a flight from the tree until nobody is up:
+    // each time, the athlete the list shows up is clicked, the screen
+    // opens on that athlete's next attempt, the official enters it and
+    // closes the screen. The number of screens opened.
+    int RunHorizontalFlight(int event, int flight, const Script& script, bool wind) {
+        int screens = 0;
+        const int e = EventIndex(event);
+        On(IDD_ATHLETE_LIST, [&, e, flight](CDialog& list) {
+            CTSFlight& f = Doc().m_events[e].m_rounds[0].m_flights[flight];
+            for (int guard = 0; guard < 200; ++guard) {
+                const int up = f.m_upSlots[UpSlotUp];
+                if (up < 0) break;
+                const CAthlete& a = f.m_athletes[up];
+                const std::string bib = ToUtf8(a.m_strID);
+                const int attempt = a.m_marks.GetSize();
+                const auto it = script.find(bib);
+                if (it == script.end() || attempt >= int(it->second.size())) {
+                    ADD_FAILURE() << "athlete " << bib << " is up past the script at attempt " << attempt;
+                    break;
+                }
+                const std::string what = it->second[size_t(attempt)];
+                On(steps::HorizontalScreen, [&, what, attempt, bib, wind](CDialog& screen) {
+                    ++screens;
+                    steps::EnterHorizontal(screen, attempt, what, wind, bib);
+                });
+                const int before = screens;
+                EXPECT_TRUE(KUi::GridClick(list, IDC_LIST_GRID, RowOf(list, up), 2));
+                if (screens == before) {
+                    ADD_FAILURE() << "no screen opened for bib " << bib;
+                    break;
+                }
+            }
+            KUi::Tool(list, ID_LIST_CLOSE);
+        });
+        EXPECT_TRUE(Pick(e, 0, flight));
+        return screens;
+    }
+
+    // Runs a vertical flight from its athlete list until nobody is up: the
+    // athlete up is clicked, the screen opens on the attempt the official
+    // expects, one of Make, Miss and Pass is pressed (a pass asked about is
+    // a pass of the whole height) and the screen closes. Scripts are a
+    // text a height: "XO", "-" ...
+    int RunVerticalFlight(int event, int flight, const Script& script) {
+        int screens = 0;
+        const int e = EventIndex(event);
+        On(steps::PassPrompt, [&](CDialog& p) {
+            ++passPrompts;
+            steps::PassTheHeight(p);
+        });
+        On(IDD_ATHLETE_LIST, [&, e, flight](CDialog& list) {
+            CTSFlight& f = Doc().m_events[e].m_rounds[0].m_flights[flight];
+            for (int guard = 0; guard < 400; ++guard) {
+                const int up = f.m_upSlots[UpSlotTempUp] >= 0 ? f.m_upSlots[UpSlotTempUp] : f.m_upSlots[UpSlotUp];
+                if (up < 0) break;
+                const CAthlete& a = f.m_athletes[up];
+                const std::string bib = ToUtf8(a.m_strID);
+                const int n = a.m_marks.GetSize();
+                int h = n, slot = 0;
+                if (n > 0 && !f.IsJumpOff() && !a.HasAttemptCode(n - 1, AttemptMake, 3) && a.GetAttemptsAt(n - 1) < 3) {
+                    h = n - 1;
+                    slot = a.GetAttemptsAt(n - 1);
+                }
+                const auto it = script.find(bib);
+                if (it == script.end() || h >= int(it->second.size()) || slot >= int(it->second[size_t(h)].size())) {
+                    ADD_FAILURE() << "athlete " << bib << " is up past the script at height " << h << " attempt " << slot;
+                    break;
+                }
+                const char result = it->second[size_t(h)][size_t(slot)];
+                On(steps::VerticalScreen, [&, result, h, slot, bib](CDialog& screen) {
+                    ++screens;
+                    steps::EnterVertical(screen, h, slot, result, bib);
+                });
+                const int before = screens;
+                EXPECT_TRUE(KUi::GridClick(list, IDC_LIST_GRID, RowOf(list, up), 2));
+                if (screens == before) {
+                    ADD_FAILURE() << "no screen opened for bib " << bib;
+                    break;
+                }
+            }
+            KUi::Tool(list, ID_LIST_CLOSE);
+        });
+        EXPECT_TRUE(Pick(e, 0, flight));
+        return screens;
+    }
+
+    // Check-In Round from the tree: everyone of the round checked in.
+    void CheckInRound(int event) {
+        On(IDD_CHECKIN_ROUND, [](CDialog& d) {
+            EXPECT_TRUE(KUi::Click(d, IDC_CHECKIN_ROUND_ALL));
+            EXPECT_TRUE(KUi::Click(d, IDOK));
+        });
+        ASSERT_TRUE(Pick(EventIndex(event), 0));
+        ASSERT_TRUE(Menu(ID_CHECKIN_ROUND));
+    }
+    // Send Round from the tree: the results of every flight of the round.
+    void SendRound(int event) {
+        ASSERT_TRUE(Pick(EventIndex(event), 0));
+        const size_t before = transfers.size();
+        ASSERT_TRUE(Menu(ID_SEND_ROUND));
+        EXPECT_EQ(transfers.size(), before + 1);
+    }
+    // The horizontal set-up of a flight through its window.
+    void SetUpHorizontal(int event, int flight, std::function<void(CDialog&)> asUser) {
+        On(IDD_SETUP_HORIZONTAL, [asUser](CDialog& d) {
+            asUser(d);
+            if (d.IsModalRunning()) KUi::Click(d, IDOK);
+        });
+        // Not through a window yet: the list's Set-Up command opens the set-up.
+        KOpenRequest request{nullptr, &Doc(), KFlightRef(EventIndex(event), 0, flight)};
+        EXPECT_EQ(KOpeners::Open(KWindow::HorizontalSetup, request), IDOK);
+    }
+
+    // Every flight as text: each athlete's bib, status and marks.
+    std::vector<std::string> Summary(CTarsionDoc& doc) {
+        std::vector<std::string> out;
+        for (const CTSEvent& e : doc.m_events)
+            for (const CTSRound& r : e.m_rounds)
+                for (const CTSFlight& f : r.m_flights) {
+                    out.push_back(ToUtf8(Format(u"%ld/%ld/%ld %s", long(e.m_nNumber), long(r.m_nNumber),
+                                                long(f.m_nNumber), e.m_strName)));
+                    for (const CAthlete& a : f.m_athletes) {
+                        std::string line = "  " + ToUtf8(a.m_strID) + " s" + std::to_string(a.m_nStatus) + " p" +
+                                           std::to_string(a.m_nFlightPlace) + "/" + std::to_string(a.m_nEventPlace) + ":";
+                        for (const CMark& m : a.m_marks) {
+                            line += ToUtf8(Format(u" %.2f/%.1f", m.m_dMark, m.m_dWind));
+                            for (int c : m.m_nAttempts) line += std::to_string(c);
+                        }
+                        out.push_back(line);
+                    }
+                }
+        return out;
+    }
+
+    // The list's row that shows the athlete.
+    int RowOf(CDialog& d, int athlete) {
+        auto& list = static_cast<CAthleteListDlg&>(d);
+        for (int r = list.m_grid.GetFixedRowCount(); r < list.m_grid.GetRowCount(); ++r) {
+            const uint32_t pos = list.m_grid.GetItemData(r, 2);
+            if (pos < uint32_t(Doc().m_orderList.GetSize()) && AthleteRefAthlete(Doc().m_orderList[int(pos)]) == athlete)
+                return r;
+        }
+        ADD_FAILURE() << "the list shows no row of athlete " << athlete;
+        return -1;
+    }
+
+    testserver::Server server{0};
+    TempHome home{TempHome::ProgramHome};
+    std::map<int, std::function<void(CDialog&)>> responders;
+    std::vector<std::string> boxes;
+    std::map<std::string, int> answers;
+    std::vector<int> transfers;
+    int passPrompts = 0;
+};
+
+TEST_F(WholeMeet, ThreeEventsFromTheServersStartListsToItsResults) {
+    ASSERT_FALSE(fs::exists(home.DataFile()));
+    Start();
+    theRegistry->SetInt(u"\\Database\\CharMode", 0);
+    theRegistry->SetText(u"\\Database\\Communication\\Network\\IPAddress", u"127.0.0.1");
+    theRegistry->SetInt(u"\\Database\\Communication\\Network\\Port", server.Port());
+    Rulebook(RulebookWorldAthletics);
+
+    // Load Event: the schedule fetched, its lines chosen, each line's
+    // whole round loaded.
+    On(IDD_GET_EVENT_INFO, [&](CDialog& d) {
+        EXPECT_TRUE(KUi::Click(d, IDC_GET_LOAD_SCHEDULE));
+        ASSERT_EQ(d.GetCount(IDC_GET_SCHEDULE), 4);
+        // One line of each event; All: each with every flight of its round.
+        EXPECT_TRUE(KUi::Select(d, IDC_GET_SCHEDULE, 0));
+        EXPECT_TRUE(KUi::Select(d, IDC_GET_SCHEDULE, 2, KMOD_CTRL));
+        EXPECT_TRUE(KUi::Select(d, IDC_GET_SCHEDULE, 3, KMOD_CTRL));
+        EXPECT_EQ(d.GetSelItems(IDC_GET_SCHEDULE), (std::vector<int>{0, 2, 3}));
+        EXPECT_TRUE(KUi::Click(d, IDC_GET_ALL));
+        EXPECT_EQ(d.IsDlgButtonChecked(IDC_GET_ALL), 1);
+        EXPECT_TRUE(KUi::Click(d, IDOK));
+        if (d.IsModalRunning()) KUi::Click(d, IDCANCEL);
+    });
+    ASSERT_TRUE(Menu(ID_LOAD_EVENT));
+    for (const std::string& b : boxes) ADD_FAILURE() << "box while loading: " << b;
+    boxes.clear();
+    EXPECT_EQ(Tree(), (std::vector<std::string>{"Long Jump  (101)", "  Round 1", "    Flight 1", "    Flight 2",
+                                                "High Jump  (201)", "  Round 1", "    Flight 1", "Shot Put  (301)",
+                                                "  Round 1", "    Flight 1"}));
+    ASSERT_EQ(Doc().m_events.GetSize(), 3);
+
+    // --- The long jump: two flights, three attempts, then a combined
+    // final of the best four with three attempts more.
+    SetUpHorizontal(LongJump, 0, [](CDialog& d) {
+        KUi::Click(d, IDC_SETUP_QUALIFY_FINAL);
+        KUi::Type(d, IDC_SETUP_QUALIFY_ATTEMPTS, u"3");
+        KUi::Type(d, IDC_SETUP_FINAL_ATTEMPTS, u"3");
+        KUi::Type(d, IDC_SETUP_FINAL_ATHLETES, u"4");
+    });
+    EXPECT_EQ(Flight(LongJump, 0).m_horizontal.m_nQualifyAttempts, 3);
+    EXPECT_EQ(Flight(LongJump, 1).m_horizontal.m_nFinalAttempts, Flight(LongJump, 0).m_horizontal.m_nFinalAttempts)
+        << "the round's flights share the set-up";
+    CheckInRound(LongJump);
+    for (const CAthlete& a : Flight(LongJump, 1).m_athletes) EXPECT_EQ(a.m_nStatus, StatusCheckedIn);
+    // Three attempts in each flight; the best four (11, 1, 14, 2) jump
+    // three more in the final.
+    const Script longJump = {
+        {"1", {"7.10", "X", "7.25", "7.31", "X", "7.40"}},
+        {"2", {"6.90", "7.02", "-", "7.05", "-", "7.12"}},
+        {"3", {"X", "X", "6.55"}},
+        {"4", {"6.80", "6.85", "6.70"}},
+        {"11", {"7.30", "7.05", "X", "X", "7.33", "7.28"}},
+        {"12", {"-", "6.60", "6.95"}},
+        {"13", {"6.40", "6.45", "X"}},
+        {"14", {"7.15", "X", "X", "6.99", "7.20", "X"}},
+    };
+    EXPECT_EQ(RunHorizontalFlight(LongJump, 0, longJump, true), 12);
+    SendRound(LongJump);
+    EXPECT_EQ(RunHorizontalFlight(LongJump, 1, longJump, true), 12);
+    SendRound(LongJump);
+
+    // The final: Add Flight on the round, Final; the best four of both flights.
+    On(IDD_ADD_FLIGHT, [](CDialog& d) { EXPECT_TRUE(KUi::Click(d, IDC_ADD_FLIGHT_FINAL)); });
+    ASSERT_TRUE(Pick(EventIndex(LongJump), 0));
+    ASSERT_TRUE(Menu(ID_ADD_FLIGHT));
+    EXPECT_EQ(Tree()[4], "    Final");
+    ASSERT_EQ(Doc().m_events[EventIndex(LongJump)].m_rounds[0].m_flights.GetSize(), 3);
+    {
+        std::vector<std::string> finalists;
+        for (const CAthlete& a : Flight(LongJump, 2).m_athletes) finalists.push_back(ToUtf8(a.m_strID));
+        std::sort(finalists.begin(), finalists.end());
+        EXPECT_EQ(finalists, (std::vector<std::string>{"1", "11", "14", "2"}));
+    }
+    // Not through a window yet: the list's Final command checks the
+    // finalists in; here they are checked in on the round's check-in.
+    CheckInRound(LongJump);
+    EXPECT_EQ(RunHorizontalFlight(LongJump, 2, longJump, true), 12);
+    // The final's attempts are the athletes' own, in their flights too.
+    for (int f : {0, 1})
+        for (const CAthlete& a : Flight(LongJump, f).m_athletes)
+            EXPECT_EQ(a.m_marks.GetSize(), int(longJump.at(ToUtf8(a.m_strID)).size())) << ToUtf8(a.m_strID);
+    SendRound(LongJump);
+    EXPECT_EQ(std::count(boxes.begin(), boxes.end(), "\\Strings\\Alerts\\FinalMessage"), 1) << "the final is announced";
+    for (const std::string& b : boxes)
+        if (b != "\\Strings\\Alerts\\Reorder5thPrompt" && b != "\\Strings\\Alerts\\FinalMessage") ADD_FAILURE() << "box in the long jump: " << b;
+    boxes.clear();
+
+    // --- The high jump under the NCAA rulebook, in alive groups of two.
+    Rulebook(RulebookNCAA);
+    {
+        // Not through a window yet: the list's Set-Up command opens the set-up.
+        On(steps::VerticalSetup, [](CDialog& d) { steps::SetUpVertical(d, 180, 195, 5); });
+        KOpenRequest request{nullptr, &Doc(), KFlightRef(EventIndex(HighJump), 0, 0)};
+        EXPECT_EQ(KOpeners::Open(KWindow::VerticalSetup, request), IDOK);
+        std::vector<double> heights(Flight(HighJump).m_vertical.m_heights.begin(),
+                                    Flight(HighJump).m_vertical.m_heights.end());
+        EXPECT_EQ(heights.size(), 4u);
+        EXPECT_EQ(Flight(HighJump).m_vertical.m_nGroupSize, 3);
+    }
+    CheckInRound(HighJump);
+    // 21 and 22 level at 1.90 on height and count-back; a pass asked
+    // about on the prompt passes the whole height.
+    const Script highJump = {
+        {"21", {"O", "XO", "O", "XXX"}},
+        {"22", {"-", "XO", "O", "XXX"}},
+        {"23", {"XO", "XXO", "XXX"}},
+        {"24", {"O", "X-", "XX"}},
+    };
+    EXPECT_EQ(RunVerticalFlight(HighJump, 0, highJump), 7 + 7 + 8 + 5) << "one screen an attempt";
+    EXPECT_EQ(passPrompts, 2);
+    for (const CAthlete& a : Flight(HighJump).m_athletes) EXPECT_EQ(a.m_nStatus, StatusFinished) << ToUtf8(a.m_strID);
+    SendRound(HighJump);
+    EXPECT_EQ(Doc().m_bTieFound, 1);
+
+    // The jump-off for first, chosen on the standings: one attempt a
+    // height from 1.95; when both miss, the bar goes down by the interval.
+    {
+        // Not through a window yet: the list's Standings command opens the standings.
+        On(steps::Standings, [](CDialog& d) { steps::ChooseJumpOff(d, "Last21", "Last22"); });
+        KOpenRequest request{nullptr, &Doc(), KFlightRef(EventIndex(HighJump), 0, 0)};
+        request.mode = StandingsView;
+        EXPECT_EQ(KOpeners::Open(KWindow::Standings, request), IDOK);
+        EXPECT_EQ(request.mode, StandingsJumpOff);
+        ASSERT_EQ(Doc().m_events[EventIndex(HighJump)].m_rounds[0].m_flights.GetSize(), 2);
+        EXPECT_EQ(Flight(HighJump, 1).m_athletes.GetSize(), 2);
+        Frame().UpdateViews();
+        EXPECT_EQ(Tree()[8], "    Jump-Off 1");
+    }
+    const Script jumpOff = {{"21", {"X", "O"}}, {"22", {"X", "X"}}};
+    EXPECT_EQ(RunVerticalFlight(HighJump, 1, jumpOff), 4);
+    SendRound(HighJump);
+    EXPECT_EQ(std::count(boxes.begin(), boxes.end(), "\\Strings\\Alerts\\JumpOffComplete"), 1);
+    EXPECT_EQ(Flight(HighJump, 1).m_athletes[0].m_nFlightPlace, 1);
+    EXPECT_EQ(Flight(HighJump, 1).m_athletes[1].m_nFlightPlace, 2);
+    for (const std::string& b : boxes)
+        if (b != "\\Strings\\Alerts\\AliveGroupChange" && b != "\\Strings\\Alerts\\EndOfAliveGroups" &&
+            b != "\\Strings\\Alerts\\JumpOffComplete" && b != "\\Strings\\Dialogs\\Standings\\JumpOffHelp" &&
+            b != "\\Strings\\Alerts\\JumpOffCompleteInfo")
+            ADD_FAILURE() << "box in the high jump: " << b;
+    boxes.clear();
+
+    // --- The shot put under the USATF rulebook: three throws each.
+    Rulebook(RulebookUSATF);
+    SetUpHorizontal(ShotPut, 0, [](CDialog& d) {
+        KUi::Click(d, IDC_SETUP_SIMPLE);
+        KUi::Type(d, IDC_SETUP_ATTEMPTS, u"3");
+    });
+    CheckInRound(ShotPut);
+    const Script shotPut = {
+        {"31", {"15.20", "15.80", "X"}}, {"32", {"16.05", "X", "15.90"}}, {"33", {"-", "14.70", "15.10"}}};
+    EXPECT_EQ(RunHorizontalFlight(ShotPut, 0, shotPut, false), 9);
+    SendRound(ShotPut);
+
+    // No step of the meet reached a seam's stand-in but the scoreboard
+    // manager's, which is still being built (the screens tell it of every
+    // athlete's clock).
+    for (const std::string& call : KSeams::StandInCalls())
+        EXPECT_NE(call.find("Scoreboards"), std::string::npos) << call;
+
+    // --- Exit, and start again on the same folders.
+    const std::vector<std::string> left = Summary(Doc());
+    Exit();
+    ASSERT_TRUE(fs::exists(home.DataFile()));
+    Start();
+    EXPECT_EQ(Summary(Doc()), left);
+
+    // Every attempt has its line in the log file, and nothing else is
+    // logged as an attempt.
+    std::vector<std::string> expected;
+    auto horizontalLines = [&](int event, const char* name, const Script& script, bool wind, int attempts,
+                               std::function<int(const std::string&, int)> flightOf) {
+        for (const auto& [bib, marks] : script)
+            for (int k = 0; k < int(marks.size()) && k < attempts; ++k) {
+                const std::string head = "(" + std::to_string(event) + ", 1, " + std::to_string(flightOf(bib, k)) +
+                                         " " + name + ") First" + bib + " Last" + bib + " - Attempt " +
+                                         std::to_string(k + 1) + ": ";
+                expected.push_back(head + "Mark (Manual): " + marks[size_t(k)]);
+                if (wind && marks[size_t(k)] != "-") expected.push_back(head + "Wind: (Manual) +1.2");
+            }
+    };
+    horizontalLines(LongJump, "Long Jump", longJump, true, 6, [](const std::string& bib, int k) {
+        return k >= 3 ? FlightCombinedFinal : bib.size() == 1 ? 1 : 2;
+    });
+    horizontalLines(ShotPut, "Shot Put", shotPut, false, 3, [](const std::string&, int) { return 1; });
+    auto verticalLines = [&](int flight, const Script& script, const std::vector<const char*>& heights) {
+        for (const auto& [bib, byHeight] : script)
+            for (size_t h = 0; h < byHeight.size(); ++h) {
+                const std::string& codes = byHeight[h];
+                for (size_t k = 0; k < 3; ++k) {
+                    // A pass at the prompt passes what is left of the height.
+                    const bool passed = codes.find('-') != std::string::npos && k >= codes.find('-');
+                    if (!passed && k >= codes.size()) break;
+                    const std::string head = "(201, 1, " + std::to_string(flight) + " High Jump) First" + bib +
+                                             " Last" + bib + " - Height " + heights[h] + ", Attempt " +
+                                             std::to_string(flight == 1 ? k + 1 : 1) + ": ";
+                    expected.push_back(head + (passed ? "P" : std::string(1, codes[k])));
+                    if (flight != 1) break;
+                }
+            }
+    };
+    verticalLines(1, highJump, {"1.80", "1.85", "1.90", "1.95"});
+    verticalLines(FlightJumpOffBase, jumpOff, {"1.95", "1.90"});
+    std::vector<std::string> logged;
+    {
+        std::ifstream in(home.Log());
+        std::string line;
+        while (std::getline(in, line)) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            const size_t at = line.find(" (");
+            if (at == std::string::npos || line.find("Attempt ") == std::string::npos) continue;
+            logged.push_back(line.substr(at + 1));
+        }
+    }
+    std::sort(expected.begin(), expected.end());
+    std::sort(logged.begin(), logged.end());
+    EXPECT_EQ(logged, expected);
+
+    // What the server holds last for each ordinary flight is what the
+    // reloaded meet's ranking gives; the places are the officials' own
+    // reading of the marks.
+    std::map<std::string, std::string> lastSent;
+    for (const testserver::Frame& f : server.Received()) {
+        if (f.command != "RFT" && f.command != "RFF") continue;
+        const std::string body = ToUtf8(f.body);
+        size_t comma = 0;
+        for (int k = 0; k < 3 && comma != std::string::npos; ++k) comma = body.find(',', comma + 1);
+        lastSent[body.substr(0, comma)] = body;
+    }
+    EXPECT_EQ(lastSent.size(), 4u);
+    std::map<std::string, int> places;  // bib: the place each line gives
+    for (const auto& [key, body] : lastSent) {
+        SCOPED_TRACE(key);
+        int e = -1, f = -1;
+        for (int i = 0; i < Doc().m_events.GetSize(); ++i)
+            for (int j = 0; j < Doc().m_events[i].m_rounds[0].m_flights.GetSize(); ++j)
+                if (ToUtf8(Format(u"%ld,1,%ld", long(Doc().m_events[i].m_nNumber),
+                                  long(Doc().m_events[i].m_rounds[0].m_flights[j].m_nNumber))) == key) {
+                    e = i;
+                    f = j;
+                }
+        ASSERT_GE(e, 0);
+        CString command, text;
+        ASSERT_TRUE(Doc().BuildResultsMessage(e, 0, f, command, text, nullptr));
+        EXPECT_EQ(body, ToUtf8(text));
+        std::vector<CString> fields;
+        std::stringstream lines(body);
+        std::string line;
+        std::getline(lines, line, '\r');
+        while (std::getline(lines, line, '\r')) {
+            if (!line.empty() && line[0] == '\n') line.erase(0, 1);
+            if (line.empty()) continue;
+            CTarsionDoc::SplitTextFields(FromUtf8(line.c_str()), fields);
+            // The line's number, then bib, order and place.
+            ASSERT_GE(fields.size(), 4u) << line;
+            places[ToUtf8(fields[1])] = std::atoi(ToUtf8(fields[3]).c_str());
+        }
+    }
+    const std::map<std::string, int> ranked = {
+        // The long jump over both flights, the final's marks counted.
+        {"1", 1}, {"11", 2}, {"14", 3}, {"2", 4}, {"12", 5}, {"4", 6}, {"3", 7}, {"13", 8},
+        // The shot put.
+        {"32", 1}, {"31", 2}, {"33", 3},
+        // The high jump: the jump-off's winner.
+        {"21", 1}, {"22", 2}, {"23", 3}, {"24", 4},
+    };
+    for (const auto& [bib, place] : ranked) EXPECT_EQ(places[bib], place) << "bib " << bib;
+}
+
+}  // namespace
