@@ -2,6 +2,10 @@
 // data-entry screens load, with the commands they carry.
 #pragma once
 
+#include <vector>
+
+#include "resources/Templates.h"
+
 enum : int {
     // Menu 130 and accelerator table 130; the toolbar of 64 x 64 pictures.
     IDR_ATHLETE_DATA = 130,
@@ -25,3 +29,7 @@ enum : int {
     ID_SHOW_PIMBREL_IMAGE = 32960,
     // ID_RESET_ATHLETE_TIMER (32970) is the athlete clock's (resources/EntryToolsIds.h).
 };
+
+// The texts of the shared menu and toolbar by key, followed by a screen's
+// own: what each data-entry screen's text table holds.
+std::vector<KTextBinding> WithAthleteDataTexts(std::vector<KTextBinding> own);
