@@ -1,6 +1,7 @@
 // The running program puts its own service behind every seam: a seam whose
-// stand-in still answers is one whose window or service is not built yet.
-// The list below names those; each must leave it as it is built.
+// stand-in still answers is one whose window or service is not built yet,
+// or one that needs a device plug-in the program was not given. The list
+// below names those; each must leave it as it is built.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -39,7 +40,9 @@ TEST(RunningProgram, OnlyTheSeamsStillBeingBuiltAnswerWithTheirStandIns) {
     if (!Installed(SetScoreboardCommands)) standIns.push_back("ScoreboardCommands");
     theApp.ExitInstance();
     KModal::Clear();
-    // Still being built: the mark conversion utility and the scoreboard manager.
+    // The mark conversion utility is not built yet; the scoreboard manager
+    // installs its commands only when a scoreboard plug-in is loaded, and
+    // this program has none.
     EXPECT_EQ(standIns, (std::vector<std::string>{"Openers::MarkConversion", "ScoreboardCommands"}));
 }
 

@@ -511,9 +511,9 @@ TEST_F(WholeMeet, ThreeEventsFromTheServersStartListsToItsResults) {
     EXPECT_EQ(RunHorizontalFlight(ShotPut, 0, shotPut, false), 9);
     SendRound(ShotPut);
 
-    // No step of the meet reached a seam's stand-in but the scoreboard
-    // manager's, which is still being built (the screens tell it of every
-    // athlete's clock).
+    // No step of the meet reached a seam's stand-in but the scoreboards',
+    // which stand in while no scoreboard plug-in is loaded (the screens
+    // tell them of every mark and every athlete's clock).
     for (const std::string& call : KSeams::StandInCalls())
         EXPECT_NE(call.find("Scoreboards"), std::string::npos) << call;
 
