@@ -6,6 +6,7 @@
 #include "foundation/KError.h"
 #include "foundation/StoreAccess.h"
 #include "links/Plugins.h"
+#include "links/ScoreboardCommands.h"
 #include "model/FlightRef.h"
 #include "model/Ranking.h"
 #include "model/TarsionDoc.h"
@@ -36,8 +37,8 @@ CStandingsDlg::CStandingsDlg(CDialog* parent) : CToolbarDialog(IDD_STANDINGS, pa
     });
     // The scoreboard manager is reached only with its plug-in, and the
     // commands are enabled only then.
-    OnCommandId(ID_STANDINGS_INITIALIZE, [] {});
-    OnCommandId(ID_STANDINGS_STOP, [] {});
+    OnCommandId(ID_STANDINGS_INITIALIZE, [] { ScoreboardCommands().RequestInitialize(); });
+    OnCommandId(ID_STANDINGS_STOP, [] { ScoreboardCommands().Stop(); });
     OnCommandId(ID_STANDINGS_SETUP_JUMP_OFF, [this] { OnSetupJumpOff(); });
     OnCommandId(ID_STANDINGS_VIEW_FLIGHT, [this] { OnShowFlight(); });
     OnCommandId(IDC_STANDINGS_SHOW_FLIGHT, [this] { OnShowFlight(); });

@@ -596,6 +596,11 @@ TEST_F(StandingsTest, SendStandingsGoesToTheBoardsWithThePlugIn) {
         EXPECT_TRUE(KUi::Tool(d, ID_STANDINGS_SEND));
         KUi::Click(d, IDC_STANDINGS_SHOW_EVENT);
         EXPECT_TRUE(KUi::Tool(d, ID_STANDINGS_SEND));
+        // Initialize and Stop reach the manager's commands.
+        KSeams::ClearStandInCalls();
+        EXPECT_TRUE(KUi::Menu(d, ID_STANDINGS_INITIALIZE));
+        EXPECT_TRUE(KUi::Menu(d, ID_STANDINGS_STOP));
+        EXPECT_EQ(KSeams::StandInCalls(), (std::vector<std::string>{"Scoreboards::RequestInitialize", "Scoreboards::Stop"}));
         KUi::Tool(d, ID_STANDINGS_CLOSE);
     });
     theScoreboardLibrary.m_hLibrary = library;
