@@ -191,6 +191,12 @@ bool CAthleteListDlg::OnInitDialog() {
         m_pDoc->m_nCurrentAttempt = 1;
         m_pDoc->m_bRecomputeUp = 1;
         m_pDoc->m_bAliveGroupChange = 0;
+    } else if (IsHorizontalEvent(Type()) || flight.m_vertical.m_nGroupSize == AliveGroupsOff) {
+        // The stored slots may predate the last attempt: a screen saves the
+        // meet as it closes, the list chooses again only after that, and a
+        // program ended in between leaves the athlete who jumped up. Who is
+        // up follows from the marks and the order, so it is chosen anew.
+        m_pDoc->m_bRecomputeUp = 1;
     }
     {
         CWaitCursor wait;

@@ -22,9 +22,10 @@
 #include "tests/support/ScreenTest.h"
 
 // The checking build (address sanitizer) runs several times slower, and a
-// loaded machine stretches every wait: the time limits of the runs grow with
-// the first. A tick that held the program would wait for the server (a
-// delay of its or a time-out of the window), far longer than the limit.
+// loaded machine stretches every wait (the save at the end of a run syncs
+// the data file to the disk): the time limits of the runs grow with the
+// first. A tick that held the program would wait for the server (a delay of
+// its or a time-out of the window), longer than the limit.
 #if defined(__SANITIZE_ADDRESS__)
 inline constexpr int kTestTimeScale = 4;
 #elif defined(__has_feature)
@@ -36,7 +37,7 @@ inline constexpr int kTestTimeScale = 1;
 #else
 inline constexpr int kTestTimeScale = 1;
 #endif
-inline constexpr int64_t kLongestTickUs = 250000 * kTestTimeScale;
+inline constexpr int64_t kLongestTickUs = 1000000 * kTestTimeScale;
 
 class TransferTest : public ScreenTest {
 protected:

@@ -205,7 +205,7 @@ TEST_F(TransferTest, SlowAndSloppyServersStillDeliver) {
     } cases[] = {
         {"byte by byte", [](Server& s) { s.SetByteByByte(true, 0); }},
         {"wrong checksums", [](Server& s) { s.SetWrongChecksums(true); }},
-        {"delayed", [](Server& s) { s.SetDelay(400); }},
+        {"delayed", [](Server& s) { s.SetDelay(1500 * kTestTimeScale); }},
     };
     for (Case& c : cases) {
         SCOPED_TRACE(c.name);
