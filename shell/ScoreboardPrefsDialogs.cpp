@@ -4,26 +4,11 @@
 #include "platform/Texts.h"
 #include "resources/Pictures.h"
 #include "resources/ScoreboardPrefsIds.h"
+#include "shell/PreferencesSheet.h"
 
 namespace {
 
 constexpr long kDayMs = 24L * 3600L * 1000L;
-
-// A whole number of digits only, blanks around it allowed.
-bool ParseWhole(const CString& text, long high, long& out) {
-    const size_t first = text.find_first_not_of(u" \t");
-    if (first == CString::npos) return false;
-    const size_t last = text.find_last_not_of(u" \t");
-    long long value = 0;
-    for (size_t i = first; i <= last; ++i) {
-        const char16_t c = text[i];
-        if (c < u'0' || c > u'9') return false;
-        value = value * 10 + (c - u'0');
-        if (value > high) return false;
-    }
-    out = long(value);
-    return true;
-}
 
 bool IsBlank(const CString& text) { return text.find_first_not_of(u" \t") == CString::npos; }
 
@@ -164,7 +149,7 @@ void CPreferencesScoreboardResultsDlg::OnOK() {
         long value = 0;
         // A page holds at least one line; times are zero or more. A value
         // that cannot be read keeps the stored one.
-        if (Has(u"PageSize") && ParseWhole(GetDlgItemText(IDC_SBR_SIZE), 9999, value) && value >= 1)
+        if (Has(u"PageSize") && ParseFieldNumber(GetDlgItemText(IDC_SBR_SIZE), 1, 9999, value))
             d->SetInt(u"PageSize", int(value));
         if (Has(u"PageTime") && ParseSecondsAsMilliseconds(GetDlgItemText(IDC_SBR_TIME), value))
             d->SetInt(u"PageTime", int(value));
@@ -172,7 +157,7 @@ void CPreferencesScoreboardResultsDlg::OnOK() {
             const CString max = GetDlgItemText(IDC_SBR_MAX);
             if (IsBlank(max))
                 d->SetInt(u"PageMax", -1);
-            else if (ParseWhole(max, 9999, value))
+            else if (ParseFieldNumber(max, 0, 9999, value))
                 d->SetInt(u"PageMax", int(value));
         }
         for (const KBoxKey& box : OptionBoxes)
