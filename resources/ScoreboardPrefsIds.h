@@ -1,0 +1,37 @@
+// Ids of the scoreboard results and advanced dialogs of the "Options" sheet.
+#pragma once
+
+enum ScoreboardPrefsResourceId : int {
+    // Results and paging of one scoreboard.
+    IDD_SCOREBOARD_RESULTS = 205,
+    IDC_SBR_NAME = 1414,
+    IDC_SBR_RESULTS_LABEL = 1416,
+    IDC_SBR_RESULTS_OFF = 1415,
+    IDC_SBR_RESULTS_MANUAL = 1421,
+    IDC_SBR_ALLOW_LABEL = 1422,
+    IDC_SBR_ALLOW_INDIVIDUAL = 1417,
+    IDC_SBR_ALLOW_STANDINGS = 1418,
+    IDC_SBR_ALLOW_BOTH = 1419,
+    IDC_SBR_PAGING = 1278,
+    IDC_SBR_SIZE_LABEL = 1317,
+    IDC_SBR_SIZE = 1085,
+    IDC_SBR_TIME_LABEL = 1318,
+    IDC_SBR_TIME = 1086,
+    IDC_SBR_MAX_LABEL = 1321,
+    IDC_SBR_MAX = 1088,
+    IDC_SBR_FIRST_NAME = 1279,
+    IDC_SBR_AFFIL_ABBREV = 1280,
+    IDC_SBR_AUTO_DISPLAY = 1281,
+    IDC_SBR_AUTO_NEXT = 1282,
+    IDC_SBR_AUTO_CONVERT = 1283,
+    IDC_SBR_WAIT_LABEL = 1319,
+    IDC_SBR_WAIT = 1087,
+    IDC_SBR_WAIT_SECONDS = 1320,
+    IDC_SBR_OUTPUT_VALID = 1284,
+    IDC_SBR_ATHLETE_TIMER = 1285,
+
+    // Transmission settings shared by every scoreboard.
+    IDD_SCOREBOARD_ADVANCED = 2315,
+    IDC_SBA_SEND_AS_BYTE = 1565,
+    IDC_SBA_SEND_AS_LINE = 1566,
+};
