@@ -17,6 +17,18 @@ inline std::string ShotPath(const std::string& name) {
     return (std::filesystem::path(TARSION_SHOT_OUT) / name).string();
 }
 
+// Runs the window modally, its answer already pushed: a window still open
+// after limitMs fails the test and is closed.
+inline int DoModalWithWatchdog(CDialog& dlg, int limitMs = 10000) {
+    KWx::StartWatchdog(limitMs, [&dlg, limitMs] {
+        ADD_FAILURE() << "the window was still open after " << limitMs << " ms";
+        dlg.EndDialog(-2);
+    });
+    const int result = dlg.DoModal();
+    KWx::StopWatchdog();
+    return result;
+}
+
 // Runs the window modally; act does what the official does once the window
 // is shown (after settleMs of the toolkit's own events) and must end it. A
 // window still open after ten seconds fails the test and is closed.
@@ -25,11 +37,5 @@ inline int RunWithWatchdog(CDialog& dlg, std::function<void(CDialog&)> act, int 
         if (settleMs > 0) KWx::ProcessEvents(settleMs);
         act(d);
     });
-    KWx::StartWatchdog(10000, [&dlg] {
-        ADD_FAILURE() << "the window was still open after ten seconds";
-        dlg.EndDialog(-2);
-    });
-    const int result = dlg.DoModal();
-    KWx::StopWatchdog();
-    return result;
+    return DoModalWithWatchdog(dlg);
 }

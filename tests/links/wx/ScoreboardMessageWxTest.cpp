@@ -46,12 +46,7 @@ TEST_F(ScoreboardMessageWx, ShowsTheStoredLinesAndSendsWhatIsTyped) {
             EXPECT_TRUE(d.IsModalRunning());
             EXPECT_TRUE(KWx::ClickButton(d, IDOK));
         });
-        KWx::StartWatchdog(15000, [&dlg] {
-            ADD_FAILURE() << "the message window was still open after fifteen seconds";
-            dlg.EndDialog(-2);
-        });
-        const int result = dlg.DoModal();
-        KWx::StopWatchdog();
+        const int result = DoModalWithWatchdog(dlg, 15000);
         EXPECT_EQ(result, IDOK);
         EXPECT_TRUE(shot);
         EXPECT_EQ(label, "Enter Scoreboard Message:");

@@ -56,12 +56,7 @@ TEST_F(TransferWindowWx, WaitsOnASilentServerWithItsStatusAndBarAndEndsOnCancel)
             });
             EXPECT_TRUE(KWx::ClickButton(d, IDCANCEL));
         });
-        KWx::StartWatchdog(15000, [&dlg] {
-            ADD_FAILURE() << "the transfer window was still open after fifteen seconds";
-            dlg.EndDialog(-2);
-        });
-        const int result = dlg.DoModal();
-        KWx::StopWatchdog();
+        const int result = DoModalWithWatchdog(dlg, 15000);
         EXPECT_EQ(result, IDCANCEL);
         EXPECT_EQ(dlg.GetWindowText(), u"Load Event");
         EXPECT_EQ(question, u"Are you sure?");

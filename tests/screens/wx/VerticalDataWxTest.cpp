@@ -19,6 +19,7 @@
 #include "tests/support/Meet.h"
 #include "tests/support/RecordingApp.h"
 #include "tests/support/TempHome.h"
+#include "tests/support/WxWindowTest.h"
 
 namespace fs = std::filesystem;
 
@@ -80,12 +81,7 @@ TEST_F(VerticalDataWx, ARunningHighJumpShowsMakesMissesAndPasses) {
         EXPECT_TRUE(KWx::SavePng(d, (fs::path(TARSION_SHOT_OUT) / "vertical-data-entry.png").string()));
         EXPECT_TRUE(KWx::ClickTool(d, ID_CLOSE_DATA));
     });
-    KWx::StartWatchdog(10000, [&dlg] {
-        ADD_FAILURE() << "the window was still open after ten seconds";
-        dlg.EndDialog(-2);
-    });
-    EXPECT_EQ(dlg.DoModal(), IDOK);
-    KWx::StopWatchdog();
+    EXPECT_EQ(DoModalWithWatchdog(dlg, 10000), IDOK);
     const CAthlete& a = doc.m_events[0].m_rounds[0].m_flights[0].m_athletes[0];
     ASSERT_EQ(a.m_marks.GetSize(), 3);
     EXPECT_EQ(a.m_nStatus, StatusFinished);

@@ -53,12 +53,7 @@ TEST_F(RequestDialogsWx, TheScheduleListTakesTwoLinesAndShowsTheCaretLinesNumber
             shot = KWx::SavePng(d, ShotPath("load-event.png"));
             EXPECT_TRUE(KWx::ClickButton(d, IDCANCEL));
         });
-        KWx::StartWatchdog(15000, [&dlg] {
-            ADD_FAILURE() << "the dialog was still open after fifteen seconds";
-            dlg.EndDialog(-2);
-        });
-        EXPECT_EQ(dlg.DoModal(), IDCANCEL);
-        KWx::StopWatchdog();
+        EXPECT_EQ(DoModalWithWatchdog(dlg, 15000), IDCANCEL);
         EXPECT_TRUE(shot);
     }
     EXPECT_EQ(KWx::AssertCount(), asserts);
