@@ -63,6 +63,11 @@ const int kWindSerial[10] = {IDC_WIND_BAUD_LABEL,     IDC_WIND_BAUD,     IDC_WIN
                              IDC_WIND_STOPBITS_LABEL, IDC_WIND_STOPBITS, IDC_WIND_FLOW_LABEL,
                              IDC_WIND_FLOW};
 
+const int kScoreboardSerial[10] = {IDC_SB_BAUD_LABEL,     IDC_SB_BAUD,     IDC_SB_DATABITS_LABEL,
+                                   IDC_SB_DATABITS,       IDC_SB_PARITY_LABEL, IDC_SB_PARITY,
+                                   IDC_SB_STOPBITS_LABEL, IDC_SB_STOPBITS, IDC_SB_FLOW_LABEL,
+                                   IDC_SB_FLOW};
+
 const bool registered = [] {
     using P = KTextPlace;
     KTemplates::Register(KTemplateTables{
@@ -135,9 +140,32 @@ const bool registered = [] {
                  {C::Button, IDC_GEN_PHOTO_BROWSE, u"Browse", 353, 195, 50, 13, KS_TABSTOP},
              }},
             {IDD_PREFS_SCOREBOARD, u"Scoreboard", 400, 275, KDS_CHILD,
-             {
-                 {C::Static, IDC_SB_NOTE, u"", 7, 7, 386, 30},
-             }},
+             Join(
+                 std::vector<KControlTemplate>{
+                     {C::Grid, IDC_SB_GRID, nullptr, 7, 7, 300, 84, KS_BORDER | KS_TABSTOP},
+                     {C::Button, IDC_SB_NEW, u"New", 314, 7, 79, 14, KS_TABSTOP},
+                     {C::Button, IDC_SB_DELETE, u"Delete", 314, 25, 79, 14, KS_TABSTOP},
+                     {C::Static, IDC_SB_NAME_LABEL, u"Name:", 7, 102, 60, 8},
+                     {C::Edit, IDC_SB_NAME, u"", 71, 100, 130, 13, KS_BORDER | KS_TABSTOP},
+                     {C::Group, IDC_SB_SCRIPTS_LABEL, u"Result Scripts", 7, 118, 200, 78},
+                     {C::Static, IDC_SB_METRIC_LABEL, u"Metric:", 13, 134, 80, 8},
+                     {C::DropList, IDC_SB_METRIC, nullptr, 95, 132, 106, 100,
+                      KS_TABSTOP | KS_VSCROLL | KS_SORT},
+                     {C::Static, IDC_SB_ENGLISH_LABEL, u"English:", 13, 154, 80, 8},
+                     {C::DropList, IDC_SB_ENGLISH, nullptr, 95, 152, 106, 100,
+                      KS_TABSTOP | KS_VSCROLL | KS_SORT},
+                     {C::Static, IDC_SB_STANDINGS_LABEL, u"Standings Script:", 13, 174, 80, 8},
+                     {C::DropList, IDC_SB_STANDINGS, nullptr, 95, 172, 106, 100,
+                      KS_TABSTOP | KS_VSCROLL | KS_SORT},
+                     {C::Group, IDC_SB_CHARMODE_LABEL, u"Code Set", 7, 202, 200, 44},
+                     {C::Radio, IDC_SB_CHARMODE_SINGLE, u"Single Byte", 15, 215, 180, 10, KS_GROUP | KS_TABSTOP},
+                     {C::Radio, IDC_SB_CHARMODE_UNICODE, u"Unicode", 15, 229, 180, 10},
+                     {C::Button, IDC_SB_SETTINGS, u"Settings...", 7, 256, 70, 14, KS_TABSTOP | KS_GROUP},
+                     {C::Button, IDC_SB_MESSAGE, u"Message...", 81, 256, 70, 14, KS_TABSTOP},
+                     {C::Button, IDC_SB_ADVANCED, u"Advanced...", 155, 256, 70, 14, KS_TABSTOP},
+                 },
+                 LinkControls(IDC_SB_LINK_LABEL, IDC_SB_LINK, kScoreboardSerial, IDC_SB_PORT_LABEL, IDC_SB_PORT,
+                              IDC_SB_ADDRESS_LABEL, IDC_SB_ADDRESS, 215, 100))},
             {IDD_PREFS_WIND, u"Wind", 425, 235, KDS_CHILD,
              Join(
                  std::vector<KControlTemplate>{
@@ -229,9 +257,24 @@ const bool registered = [] {
                   u"\\Strings\\Dialogs\\Preferences\\General\\AthleteTimerAutoStart"},
              }},
             {IDD_PREFS_SCOREBOARD, 0, 0,
-             {
+             Join(std::vector<KTextBinding>{
                  {P::Caption, 0, u"\\Strings\\Dialogs\\Preferences\\Scoreboard\\Title"},
-             }},
+                 {P::Control, IDC_SB_NEW, u"\\Strings\\Dialogs\\Preferences\\Scoreboard\\New"},
+                 {P::Control, IDC_SB_DELETE, u"\\Strings\\Dialogs\\Preferences\\Scoreboard\\Delete"},
+                 {P::Label, IDC_SB_NAME_LABEL, u"\\Strings\\Dialogs\\Preferences\\Scoreboard\\Name"},
+                 {P::Control, IDC_SB_SCRIPTS_LABEL, u"\\Strings\\Dialogs\\Preferences\\Scoreboard\\ResultScripts"},
+                 {P::Label, IDC_SB_METRIC_LABEL, u"\\Strings\\Dialogs\\Preferences\\Scoreboard\\Metric"},
+                 {P::Label, IDC_SB_ENGLISH_LABEL, u"\\Strings\\Dialogs\\Preferences\\Scoreboard\\English"},
+                 {P::Label, IDC_SB_STANDINGS_LABEL,
+                  u"\\Strings\\Dialogs\\Preferences\\Scoreboard\\StandingsScript"},
+                 {P::Control, IDC_SB_CHARMODE_LABEL, u"\\Strings\\Dialogs\\Preferences\\Scoreboard\\CharMode"},
+                 {P::Control, IDC_SB_CHARMODE_SINGLE, u"\\Strings\\CharMode\\SingleByte"},
+                 {P::Control, IDC_SB_CHARMODE_UNICODE, u"\\Strings\\CharMode\\Unicode"},
+                 {P::Control, IDC_SB_SETTINGS, u"\\Strings\\Dialogs\\Preferences\\Scoreboard\\Settings"},
+                 {P::Control, IDC_SB_MESSAGE, u"\\Strings\\Dialogs\\Preferences\\Scoreboard\\Message"},
+                 {P::Control, IDC_SB_ADVANCED, u"\\Strings\\Dialogs\\Preferences\\Scoreboard\\Advanced"},
+             },
+                 LinkTexts(IDC_SB_LINK_LABEL, kScoreboardSerial, IDC_SB_PORT_LABEL, IDC_SB_ADDRESS_LABEL))},
             {IDD_PREFS_WIND, 0, 0,
              Join(std::vector<KTextBinding>{
                  {P::Caption, 0, u"\\Strings\\Dialogs\\Preferences\\Wind\\Title"},

@@ -5,14 +5,18 @@
 #include "foundation/Format.h"
 #include "foundation/Messages.h"
 #include "foundation/Registry.h"
+#include "foundation/StoreAccess.h"
 #include "links/LinkSettings.h"
 #include "links/Plugins.h"
+#include "links/ScoreboardMessageDlg.h"
+#include "links/Scoreboards.h"
 #include "model/PreferencesService.h"
 #include "model/TarsionDoc.h"
 #include "platform/Texts.h"
 #include "resources/Pictures.h"
 #include "resources/PreferencesIds.h"
 #include "shell/DialogBases.h"
+#include "shell/ScoreboardPrefsDialogs.h"
 #include "shell/TarsionApp.h"
 
 int thePreferencesTab = 2;
@@ -572,14 +576,372 @@ bool CPreferencesGeneralPage::SaveSettings() {
 // ---------------------------------------------------------------------------
 // Scoreboard page
 
-CPreferencesScoreboardGeneralPage::CPreferencesScoreboardGeneralPage() : CPreferencesPage(IDD_PREFS_SCOREBOARD) {}
+namespace {
+
+const int SbSerial[10] = {IDC_SB_BAUD_LABEL,     IDC_SB_BAUD,     IDC_SB_DATABITS_LABEL, IDC_SB_DATABITS,
+                          IDC_SB_PARITY_LABEL,   IDC_SB_PARITY,   IDC_SB_STOPBITS_LABEL, IDC_SB_STOPBITS,
+                          IDC_SB_FLOW_LABEL,     IDC_SB_FLOW};
+const int SbScriptLists[3] = {IDC_SB_METRIC, IDC_SB_ENGLISH, IDC_SB_STANDINGS};
+const char16_t* const SbScriptKeys[3] = {u"MetricScript", u"EnglishScript", u"StandingsScript"};
+constexpr KColor SbDeletedText = RGB(150, 150, 150);
+
+// Field 0 of a link text as a whole number; false when it is none.
+bool LinkKind(const CString& text, long& kind) {
+    CStringEx field;
+    CStringEx(text).GetField(field, 0, u',');
+    return !field.empty() && field.ToLong(&kind, 10) && field.empty();
+}
+
+// The serial lists' entries that show a link's settings.
+int DataBitsEntry(int bits) { return bits == 7 ? 0 : 1; }
+int ParityEntry(int parity) { return parity == CSerialPort::ParityEven ? 1 : 0; }
+int StopBitsEntry(int stop) { return stop == CSerialPort::StopBitsTwo ? 1 : 0; }
+int FlowEntry(int flow) { return flow == CSerialPort::FlowRtsCts ? 1 : flow == CSerialPort::FlowXonXoff ? 2 : 0; }
+
+}  // namespace
+
+CPreferencesScoreboardGeneralPage::CPreferencesScoreboardGeneralPage() : CPreferencesPage(IDD_PREFS_SCOREBOARD) {
+    BindGrid(IDC_SB_GRID, m_grid);
+    OnNotifyId(IDC_SB_GRID, NM_CLICK, [this](KNotify& n) { OnRowClicked(n.row); });
+    OnCommandId(IDC_SB_NEW, [this] { OnNew(); });
+    OnCommandId(IDC_SB_DELETE, [this] { OnDelete(); });
+    OnCommandId(IDC_SB_SETTINGS, [this] {
+        if (!FocusDefinition(true) || !m_pShown) return;
+        CPreferencesScoreboardResultsDlg dialog(m_pShown, GetDlgItemText(IDC_SB_NAME), this);
+        dialog.DoModal();
+    });
+    OnCommandId(IDC_SB_ADVANCED, [this] {
+        if (!FocusDefinition(true)) return;
+        CPreferencesScoreboardAdvancedDlg dialog(this);
+        dialog.DoModal();
+    });
+    OnCommandId(IDC_SB_MESSAGE, [this] {
+        CScoreboardMessageDlg dialog(this);
+        dialog.DoModal();
+    });
+    OnControlCode(IDC_SB_LINK, CBN_SELCHANGE, [this] { OnLinkChanged(); });
+}
 
 bool CPreferencesScoreboardGeneralPage::OnInitDialog() {
     CPropertyPage::OnInitDialog();
     ApplyTexts(*this);
     SetDialogFont(theDialogFont);
     SetSmallIcon(PIC_PROGRAM);
-    SetDlgItemText(IDC_SB_NOTE, u"The scoreboard settings are not available in this version.");
+    m_bPlugin = theScoreboardLibrary.IsLoaded();
+    m_pShown = nullptr;
+
+    // The link shown before any definition: the scoreboards' defaults.
+    const CString serial = ReadText(u"\\Scoreboards\\DefaultSerialPort");
+    GetSerialSettingPort(serial, m_link.type);
+    GetSerialSettingBaud(serial, m_link.baud);
+    GetSerialSettingDataBits(serial, m_link.dataBits);
+    GetSerialSettingParity(serial, m_link.parity);
+    GetSerialSettingStopBits(serial, m_link.stopBits);
+    GetSerialSettingFlow(serial, m_link.flow);
+    const CString network = ReadText(u"\\Scoreboards\\DefaultNetworkPort");
+    GetNetworkSettingAddress(network, m_link.address);
+    GetNetworkSettingPort(network, m_link.port);
+
+    m_grid.SetColumnCount(2);
+    m_grid.SetFixedRowCount(1);
+    m_grid.SetFixedColumnCount(0);
+    m_grid.SetListMode(true);
+    m_grid.SetSingleRowSelection(true);
+    m_grid.SetGridLines(GVL_NONE);
+    m_grid.SetEditable(false);
+    const int width = m_grid.GetClientWidth();
+    m_grid.SetColumnWidth(0, width * 60 / 100);
+    m_grid.SetColumnWidth(1, width - width * 60 / 100);
+    FillGrid();
+
+    for (int id : SbScriptLists) ResetContent(id);
+    for (KRString* script = GetNextScript(nullptr); script; script = GetNextScript(script)) {
+        CString file;
+        CStringEx(script->GetValue()).GetField(file, 0, u',');
+        for (int id : SbScriptLists) AddString(id, file);
+    }
+    for (int id : SbScriptLists) SetCurSel(id, 0);
+    FillLinkList(nullptr);
+    ShowLink();
+
+    Lay(false);
+    if (m_bPlugin) EnableDlgItem(IDC_SB_NEW, true);
+    else EnableDlgItem(IDC_SB_GRID, false);
+    return true;
+}
+
+KRGroup* CPreferencesScoreboardGeneralPage::FocusDefinition(bool tell) {
+    const CCellID focus = m_grid.GetFocusCell();
+    KRGroup* definition = focus.IsValid() && focus.row >= m_grid.GetFixedRowCount()
+                              ? GetScoreboard(focus.row - m_grid.GetFixedRowCount())
+                              : nullptr;
+    if (!definition && tell) ShowStoreMessage(u"\\Strings\\Alerts\\MakeSelection", MB_OK);
+    return definition;
+}
+
+void CPreferencesScoreboardGeneralPage::FillGrid() {
+    const CCellID focus = m_grid.GetFocusCell();
+    const CCellRange selection = m_grid.GetSelectedRange();
+    const int rows = 1 + GetScoreboardCount();
+    m_grid.SetRowCount(rows);
+    m_grid.SetItemText(0, 0, LoadText(u"\\Strings\\Dialogs\\Preferences\\Scoreboard\\Title", u"Scoreboard"));
+    m_grid.SetItemText(0, 1, LoadText(u"\\Strings\\Dialogs\\Preferences\\Scoreboard\\Status", u"Status"));
+    int row = 1;
+    for (KRGroup* g = GetNextScoreboard(nullptr); g && row < rows; g = GetNextScoreboard(g), ++row) {
+        CString status;
+        KRString* port = g->GetString(u"SerialPort");
+        if (port && port->m_pSetterData) {
+            long kind = 0;
+            status = LinkKind(port->GetValue(), kind) && kind != 0
+                         ? LoadText(u"\\Strings\\Dialogs\\Preferences\\Scoreboard\\Running", u"Running")
+                         : LoadText(u"\\Strings\\Dialogs\\Preferences\\Scoreboard\\NotRunning", u"Not Running");
+        } else {
+            status = LoadText(u"\\Strings\\Dialogs\\Preferences\\Scoreboard\\NotLoaded", u"Not Loaded");
+        }
+        m_grid.SetItemText(row, 0, g->GetText(u"Name"));
+        m_grid.SetItemText(row, 1, status);
+        const bool deleted = g->HasFlags(NodeSuppressed);
+        for (int col = 0; col < 2; ++col) {
+            m_grid.SetItemState(row, col, GVIS_READONLY);
+            m_grid.SetItemFgColour(row, col, deleted ? SbDeletedText : KColorDefault);
+        }
+    }
+    for (int col = 0; col < 2; ++col) m_grid.SetItemState(0, col, GVIS_READONLY);
+    if (focus.IsValid() && focus.row < rows) {
+        m_grid.SetFocusCell(focus);
+        if (selection.IsValid()) m_grid.SetSelectedRange(selection);
+    }
+    m_grid.Refresh();
+}
+
+void CPreferencesScoreboardGeneralPage::FillLinkList(KRGroup* row) {
+    long ownPort = 0;
+    if (row) {
+        long kind = 0;
+        if (LinkKind(row->GetText(u"SerialPort"), kind) && kind >= 0) ownPort = kind;
+    }
+    CArrayEx<CString> list;
+    CTarsionDoc* doc = m_pDoc;
+    BuildPortChoiceList(list, PortChoiceScoreboard, int(ownPort),
+                        [doc](int port) { return doc && doc->IsComPortFree(port); }, LoadPortChoiceTexts());
+    ResetContent(IDC_SB_LINK);
+    for (int i = 0; i < list.GetSize(); ++i) AddString(IDC_SB_LINK, list[i]);
+}
+
+bool CPreferencesScoreboardGeneralPage::ParseNetworkText(const CString& text) {
+    if (!IsNetworkSettings(text)) return false;
+    GetNetworkSettingType(text, m_link.type);
+    GetNetworkSettingAddress(text, m_link.address);
+    GetNetworkSettingPort(text, m_link.port);
+    return true;
+}
+
+void CPreferencesScoreboardGeneralPage::SelectLinkEntry() {
+    int entry = 0;
+    if (m_link.type < 0) {
+        CArrayEx<CString> list;
+        for (int i = 0; i < GetCount(IDC_SB_LINK); ++i) list.Add(GetLBText(IDC_SB_LINK, i));
+        entry = FindPortChoice(list, m_link.type, LoadPortChoiceTexts());
+    } else if (m_link.type > 0) {
+        CString name;
+        FormatComPortName(int(m_link.type), name);
+        entry = FindStringExact(IDC_SB_LINK, -1, name);
+    }
+    SetCurSel(IDC_SB_LINK, entry);
+}
+
+void CPreferencesScoreboardGeneralPage::ShowLink() {
+    FillSerialLists(*this, SbSerial);
+    m_shownSerial[0] = BaudIndex(m_link.baud);
+    m_shownSerial[1] = DataBitsEntry(m_link.dataBits);
+    m_shownSerial[2] = ParityEntry(m_link.parity);
+    m_shownSerial[3] = StopBitsEntry(m_link.stopBits);
+    m_shownSerial[4] = FlowEntry(m_link.flow);
+    for (int i = 0; i < 5; ++i) SetCurSel(SbSerial[2 * i + 1], m_shownSerial[i]);
+    SelectLinkEntry();
+    CString address;
+    FormatIpAddress(address, m_link.address);
+    SetDlgItemText(IDC_SB_ADDRESS, address);
+    SetDlgItemText(IDC_SB_PORT, Number(m_link.port));
+}
+
+void CPreferencesScoreboardGeneralPage::Show(KRGroup* definition) {
+    if (!definition || definition == m_pShown) return;
+    SetDlgItemText(IDC_SB_NAME, definition->GetText(u"Name"));
+    // A script no entry stands for selects nothing, so that it is not
+    // replaced by another one when the definition is written.
+    for (int i = 0; i < 3; ++i) {
+        const CString& stored = definition->GetText(SbScriptKeys[i]);
+        const int entry = FindString(SbScriptLists[i], -1, stored);
+        SetCurSel(SbScriptLists[i], entry);
+        m_shownScript[i] = stored.empty() ? -2 : entry;
+    }
+    if (KRInt* mode = definition->GetInt(u"CharMode"))
+        SetRadioIndex(IDC_SB_CHARMODE_SINGLE, mode->GetValue() == 1 ? 1 : 0);
+    if (KRString* port = definition->GetString(u"SerialPort")) {
+        const CString text = port->GetValue();
+        if (!ParseNetworkText(text) && IsSerialSettings(text)) {
+            GetSerialSettingPort(text, m_link.type);
+            GetSerialSettingBaud(text, m_link.baud);
+            GetSerialSettingDataBits(text, m_link.dataBits);
+            GetSerialSettingParity(text, m_link.parity);
+            GetSerialSettingStopBits(text, m_link.stopBits);
+            GetSerialSettingFlow(text, m_link.flow);
+        }
+        ShowLink();
+        Lay(true);
+    }
+    m_pShown = definition;
+}
+
+void CPreferencesScoreboardGeneralPage::Lay(bool flag) {
+    const std::vector<int> serial = SerialIds(SbSerial);
+    for (int id : {IDC_SB_NEW, IDC_SB_DELETE, IDC_SB_NAME_LABEL, IDC_SB_NAME, IDC_SB_SCRIPTS_LABEL,
+                   IDC_SB_METRIC_LABEL, IDC_SB_METRIC, IDC_SB_ENGLISH_LABEL, IDC_SB_ENGLISH, IDC_SB_STANDINGS_LABEL,
+                   IDC_SB_STANDINGS, IDC_SB_CHARMODE_LABEL, IDC_SB_CHARMODE_SINGLE, IDC_SB_CHARMODE_UNICODE,
+                   IDC_SB_LINK_LABEL, IDC_SB_LINK, IDC_SB_ADDRESS_LABEL, IDC_SB_ADDRESS, IDC_SB_PORT_LABEL,
+                   IDC_SB_PORT, IDC_SB_SETTINGS, IDC_SB_MESSAGE, IDC_SB_ADVANCED})
+        EnableDlgItem(id, flag);
+    for (int id : serial) EnableDlgItem(id, flag);
+    const bool focus = FocusDefinition(false) != nullptr;
+    if (focus && m_link.type < 0) {
+        for (int id : serial) ShowDlgItem(id, false);
+        ShowDlgItem(IDC_SB_ADDRESS_LABEL, m_link.type != ConnectionListen);
+        ShowDlgItem(IDC_SB_ADDRESS, m_link.type != ConnectionListen);
+        ShowDlgItem(IDC_SB_PORT_LABEL, true);
+        ShowDlgItem(IDC_SB_PORT, true);
+    } else {
+        for (int id : serial) ShowDlgItem(id, true);
+        for (int id : {IDC_SB_ADDRESS_LABEL, IDC_SB_ADDRESS, IDC_SB_PORT_LABEL, IDC_SB_PORT}) ShowDlgItem(id, false);
+        if (m_link.type == 0 || !focus)
+            for (int id : serial) EnableDlgItem(id, false);
+    }
+}
+
+void CPreferencesScoreboardGeneralPage::OnLinkChanged() {
+    const int entry = GetCurSel(IDC_SB_LINK);
+    if (entry < 0) return;
+    m_link.type = PortChoiceToConnectionType(entry, GetLBText(IDC_SB_LINK, entry), LoadPortChoiceTexts());
+    Lay(true);
+}
+
+void CPreferencesScoreboardGeneralPage::ReadLink() {
+    const int entry[5] = {GetCurSel(IDC_SB_BAUD), GetCurSel(IDC_SB_DATABITS), GetCurSel(IDC_SB_PARITY),
+                          GetCurSel(IDC_SB_STOPBITS), GetCurSel(IDC_SB_FLOW)};
+    auto changed = [&](int i) { return entry[i] >= 0 && entry[i] != m_shownSerial[i]; };
+    if (changed(0)) m_link.baud = BaudOfIndex(entry[0]);
+    if (changed(1)) m_link.dataBits = entry[1] == 0 ? 7 : 8;
+    if (changed(2)) m_link.parity = entry[2] == 1 ? CSerialPort::ParityEven : CSerialPort::ParityNone;
+    if (changed(3)) m_link.stopBits = entry[3] == 1 ? CSerialPort::StopBitsTwo : CSerialPort::StopBitsOne;
+    if (changed(4)) m_link.flow = FlowOfIndex(entry[4]);
+    for (int i = 0; i < 5; ++i)
+        if (changed(i)) m_shownSerial[i] = entry[i];
+    // A mistyped address or a port beyond 65535 keeps what the link had.
+    uint32_t address = 0;
+    if (ParseIpAddress(GetDlgItemText(IDC_SB_ADDRESS), address)) m_link.address = address;
+    long port = 0;
+    if (ParseFieldNumber(GetDlgItemText(IDC_SB_PORT), 0, 65535, port)) m_link.port = uint16_t(port);
+}
+
+void CPreferencesScoreboardGeneralPage::StoreShown() {
+    KRGroup* d = m_pShown;
+    if (!d) return;
+    ReadLink();
+    // Each key through its setter, and only when it changes, so that a
+    // board is not set up again for what it already has.
+    auto text = [d](const char16_t* key, const CString& value) {
+        if (KRString* node = d->GetString(key); node && node->GetValue() != value) node->Set(value);
+    };
+    text(u"Name", GetDlgItemText(IDC_SB_NAME));
+    // A script list left on the entry its stored name begins keeps the
+    // name as it is stored.
+    for (int i = 0; i < 3; ++i)
+        if (const int entry = GetCurSel(SbScriptLists[i]); entry >= 0 && entry != m_shownScript[i]) {
+            text(SbScriptKeys[i], GetLBText(SbScriptLists[i], entry));
+            m_shownScript[i] = entry;
+        }
+    if (KRInt* mode = d->GetInt(u"CharMode"); mode && GetRadioIndex(IDC_SB_CHARMODE_SINGLE) >= 0) {
+        const int value = GetRadioIndex(IDC_SB_CHARMODE_SINGLE);
+        if (mode->GetValue() != value) mode->Set(value);
+    }
+    KRString* port = d->GetString(u"SerialPort");
+    if (!port) return;
+    CString link;
+    if (m_link.type >= ConnectionUdp && m_link.type <= ConnectionConnect)
+        BuildNetworkSettings(link, m_link.type, m_link.address, m_link.port);
+    else
+        BuildSerialSettings(link, m_link.type, m_link.baud, m_link.dataBits, m_link.parity, m_link.stopBits,
+                            m_link.flow);
+    // The stored text may spell the same link otherwise ("2" for "2.0").
+    const CString stored = port->GetValue();
+    Link was;
+    bool same = false;
+    if (IsNetworkSettings(stored) && m_link.type < 0) {
+        GetNetworkSettingType(stored, was.type);
+        GetNetworkSettingAddress(stored, was.address);
+        GetNetworkSettingPort(stored, was.port);
+        same = was.type == m_link.type && was.address == m_link.address && was.port == m_link.port;
+    } else if (IsSerialSettings(stored) && m_link.type >= 0) {
+        GetSerialSettingPort(stored, was.type);
+        same = GetSerialSettingBaud(stored, was.baud) && GetSerialSettingDataBits(stored, was.dataBits) &&
+               GetSerialSettingParity(stored, was.parity) && GetSerialSettingStopBits(stored, was.stopBits) &&
+               GetSerialSettingFlow(stored, was.flow) && was.type == m_link.type && was.baud == m_link.baud &&
+               was.dataBits == m_link.dataBits && was.parity == m_link.parity && was.stopBits == m_link.stopBits &&
+               was.flow == m_link.flow;
+    }
+    if (!same) port->Set(link);
+}
+
+void CPreferencesScoreboardGeneralPage::OnRowClicked(int row) {
+    if (row < m_grid.GetFixedRowCount() || !m_grid.GetFocusCell().IsValid()) return;
+    KRGroup* definition = GetScoreboard(row - m_grid.GetFixedRowCount());
+    if (!definition) return;
+    StoreShown();
+    FillLinkList(definition);
+    m_grid.SetSelectedRange(row, 0, row, m_grid.GetColumnCount() - 1);
+    if (definition == m_pShown) SelectLinkEntry();
+    Show(definition);
+    FillGrid();
+}
+
+void CPreferencesScoreboardGeneralPage::OnNew() {
+    StoreShown();
+    KRGroup* definition = NewScoreboard();
+    if (!definition) return;
+    FillGrid();
+    const int row = m_grid.GetRowCount() - 1;
+    FillLinkList(definition);
+    m_grid.SetFocusCell(row, 0);
+    m_grid.SetSelectedRange(row, 0, row, m_grid.GetColumnCount() - 1);
+    Show(definition);
+    FillGrid();
+}
+
+void CPreferencesScoreboardGeneralPage::OnDelete() {
+    KRGroup* definition = FocusDefinition(true);
+    if (!definition) return;
+    // Not written to the configuration file; its board runs until the next start.
+    definition->SetNodeFlags(NodeSuppressed, true);
+    FillGrid();
+}
+
+bool CPreferencesScoreboardGeneralPage::SaveSettings() {
+    if (m_pShown && m_link.type < 0) {
+        // A bad address or port is refused; the field shows what is kept.
+        uint32_t address = 0;
+        long port = 0;
+        if (m_link.type != ConnectionListen && !ParseIpAddress(GetDlgItemText(IDC_SB_ADDRESS), address)) {
+            CString kept;
+            FormatIpAddress(kept, m_link.address);
+            RefuseField(IDC_SB_ADDRESS, kept);
+            return false;
+        }
+        if (!ParseFieldNumber(GetDlgItemText(IDC_SB_PORT), 0, 65535, port)) {
+            RefuseField(IDC_SB_PORT, Number(m_link.port));
+            return false;
+        }
+    }
+    StoreShown();
     return true;
 }
 

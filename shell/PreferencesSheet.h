@@ -5,7 +5,12 @@
 // moment they change. After OK the configuration file is saved.
 #pragma once
 
+#include <cstdint>
+
+#include "platform/Grid.h"
 #include "platform/PropertySheet.h"
+
+class KRGroup;
 
 class CTarsionDoc;
 
@@ -101,12 +106,62 @@ private:
     void OnBrowse();
 };
 
-// Holds the place of the scoreboard definitions' page until it is built.
+// The scoreboard definitions: a grid of them with their boards' status,
+// New and Delete, and the definition chosen in the grid (its name, scripts,
+// code set and link) with its results settings and the shared transmission
+// settings in dialogs of their own. The definition shown is written when
+// another row is chosen, at New and at OK, each key through its setter, so
+// that a board attached to it learns of the change; a new definition gets
+// a board at the next start, a deleted one is left out of the configuration
+// file and is gone at the next start.
 class CPreferencesScoreboardGeneralPage : public CPreferencesPage {
 public:
     CPreferencesScoreboardGeneralPage();
     bool OnInitDialog() override;
-    bool SaveSettings() override { return true; }
+    bool SaveSettings() override;
+
+    // The link being edited: its kind (ConnectionType), and the serial or
+    // network settings it was last shown with.
+    long GetLinkType() const { return m_link.type; }
+    void SetLinkType(long type) { m_link.type = type; }
+    // Takes the kind, address and port of a network link text; false (the
+    // link unchanged) for another text.
+    bool ParseNetworkText(const CString& text);
+
+    KRGroup* m_pShown = nullptr;  // the definition shown below the grid
+
+private:
+    struct Link {
+        long type = 0, baud = 9600;
+        int parity = 2, stopBits = 0, flow = 0;
+        uint8_t dataBits = 8;
+        uint32_t address = 0;
+        uint16_t port = 0;
+    };
+    void FillGrid();
+    void FillLinkList(KRGroup* row);
+    void Show(KRGroup* definition);
+    void SelectLinkEntry();
+    void ShowLink();
+    void Lay(bool flag);
+    void StoreShown();
+    void ReadLink();
+    void OnRowClicked(int row);
+    void OnLinkChanged();
+    void OnNew();
+    void OnDelete();
+    // The focus row's definition; null (and the official told) without one.
+    KRGroup* FocusDefinition(bool tell);
+
+    CGridCtrl m_grid;
+    bool m_bPlugin = false;
+    Link m_link;  // what the link controls show
+    // The serial lists' entries as they were last shown: a list left as it
+    // was keeps a stored value that none of its entries stands for.
+    int m_shownSerial[5] = {-1, -1, -1, -1, -1};
+    // The same for the script lists (-2: the stored name was empty, and the
+    // entry shown is written).
+    int m_shownScript[3] = {-2, -2, -2};
 };
 
 class CPreferencesWindGeneralPage : public CPreferencesPage {

@@ -1,12 +1,21 @@
-// The scoreboard results and advanced dialogs on the real window layer under
-// a display, with their pictures ("scoreboard-results.png",
-// "scoreboard-advanced.png" in the build's shots): the stored settings shown
-// and OK through the real button writing them.
+// The scoreboard tab of the "Options" sheet and its results and advanced
+// dialogs on the real window layer under a display, with their pictures
+// ("scoreboard-page.png", "scoreboard-results.png", "scoreboard-advanced.png"
+// in the build's shots): the stored settings shown and OK through the real
+// button writing them.
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "platform/Backend.h"
 #include "platform/WxTestDriver.h"
+#include "links/LinkSettings.h"
+#include "links/Plugins.h"
+#include "links/Scoreboards.h"
+#include "resources/PreferencesIds.h"
 #include "resources/ScoreboardPrefsIds.h"
+#include "shell/PreferencesSheet.h"
 #include "shell/ScoreboardPrefsDialogs.h"
 #include "tests/support/ScreenTest.h"
 #include "tests/support/WxWindowTest.h"
@@ -56,6 +65,56 @@ TEST_F(ScoreboardPrefsDialogsWx, BothDialogsShowTheStoredSettingsAndOkWrites) {
     KWx::StopWatchdog();
     EXPECT_TRUE(shot);
     EXPECT_EQ(theRegistry->GetInt(u"\\Scoreboards\\Optimize")->GetValue(), 1);
+    EXPECT_EQ(KWx::AssertCount(), asserts);
+}
+
+// Two boards, the second deleted (grey), the first shown with its network
+// link; the name typed on the tab reaches the store through the real OK.
+TEST_F(ScoreboardPrefsDialogsWx, TheScoreboardTabShowsTheBoardsAndTheLinkOfTheOneChosen) {
+    const int asserts = KWx::AssertCount();
+    namespace fs = std::filesystem;
+    const fs::path program = home.Root() / "program";
+    fs::create_directories(program);
+    fs::copy_file(fs::path(TARSION_STANDIN_DIR) / "standin_scoreboard.so", program / ScoreboardLibraryFile,
+                  fs::copy_options::overwrite_existing);
+    for (const char* script : {"Jumps.lss", "Throws.lss"}) std::ofstream(program / script) << "; x\n";
+    ASSERT_TRUE(LoadScoreboardPlugin(program));
+    ScanScripts(FromUtf8(program.string()));
+    KRGroup* pit = NewScoreboard();
+    KRGroup* cage = NewScoreboard();
+    ASSERT_TRUE(pit && cage);
+    pit->SetText(u"Name", u"Pit Board");
+    pit->SetText(u"SerialPort", u"-1,192.168.0.40,1950");
+    pit->SetText(u"MetricScript", u"Throws.lss");
+    cage->SetText(u"Name", u"Cage Board");
+    cage->SetNodeFlags(NodeSuppressed, true);
+
+    thePreferencesTab = 3;
+    CPreferencesSheet sheet(u"Options", &doc, nullptr);
+    bool shot = false;
+    KModal::Push([&](CDialog& d) {
+        KWx::ProcessEvents(150);
+        CDialog& page = sheet.m_pageScoreboard;
+        EXPECT_TRUE(KWx::GridClickCell(page, IDC_SB_GRID, 1, 0));
+        KWx::ProcessEvents(150);
+        EXPECT_TRUE(KWx::IsControlShown(page, IDC_SB_ADDRESS));
+        EXPECT_FALSE(KWx::IsControlShown(page, IDC_SB_BAUD));
+        EXPECT_TRUE(KWx::IsControlEnabled(page, IDC_SB_SETTINGS));
+        EXPECT_EQ(KUi::Text(page, IDC_SB_ADDRESS), u"192.168.0.40");
+        EXPECT_EQ(page.Grid(IDC_SB_GRID).GetItemFgColour(2, 0), RGB(150, 150, 150));
+        KUi::Type(page, IDC_SB_NAME, u"Pit Board East");
+        KWx::ProcessEvents(100);
+        shot = KWx::SavePng(d, ShotPath("scoreboard-page.png"));
+        EXPECT_TRUE(KWx::ClickButton(d, IDOK));
+    });
+    KWx::StartWatchdog(20000, [&sheet] { sheet.EndDialog(-2); });
+    EXPECT_EQ(sheet.DoModal(), IDOK);
+    KWx::StopWatchdog();
+    EXPECT_TRUE(shot);
+    EXPECT_EQ(pit->GetText(u"Name"), u"Pit Board East");
+    EXPECT_EQ(pit->GetText(u"SerialPort"), u"-1,192.168.0.40,1950");
+    ClearScoreboardGroups();
+    ReleasePlugins();
     EXPECT_EQ(KWx::AssertCount(), asserts);
 }
 
