@@ -21,7 +21,7 @@ KScoreboardCommands* g_pCommands = nullptr;
 
 KScoreboardCommands& ScoreboardCommands() { return g_pCommands ? *g_pCommands : g_standIn; }
 
-bool HasScoreboardManager() { return g_pCommands != nullptr; }
+bool HasScoreboardManager() { return g_pCommands && g_pCommands->HasManager(); }
 
 KScoreboardCommands* SetScoreboardCommands(KScoreboardCommands* commands) {
     KScoreboardCommands* previous = g_pCommands;

@@ -1,9 +1,9 @@
 // The scoreboard manager's commands that the main window and the screens
 // give: show an athlete's attempt and its photo on the boards, ask every
 // board to be set up again at the manager's next tick, drop what the boards
-// show, and send the typed message. The manager installs its commands when
-// it is made (it exists only with the scoreboard plug-in) and takes them out
-// when it is deleted.
+// show, and send the typed message. The start installs the manager's
+// commands (the manager exists only with the scoreboard plug-in; without it
+// they reach no board) and the exit takes them out.
 //
 // While none are installed the stand-in notes each call as
 // "Scoreboards::<name>" (foundation/Seam.h) and does nothing.
@@ -22,11 +22,13 @@ public:
     virtual void RequestInitialize() = 0;
     virtual void Stop() = 0;
     virtual void RequestSendMessage() = 0;
+    // False while there are no boards to reach (no scoreboard plug-in).
+    virtual bool HasManager() const { return true; }
 };
 
 // The installed commands, or the stand-in.
 KScoreboardCommands& ScoreboardCommands();
-// True when a manager has installed its commands.
+// True when the installed commands reach a manager.
 bool HasScoreboardManager();
 // Installs commands (null: the stand-in again); returns the previous ones
 // (null when the stand-in was in place).

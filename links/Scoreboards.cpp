@@ -612,6 +612,7 @@ public:
     void RequestSendMessage() override {
         if (theScoreboards) theScoreboards->RequestSendMessage();
     }
+    bool HasManager() const override { return theScoreboards != nullptr; }
 };
 
 KManagerCommands g_commands;
@@ -621,14 +622,15 @@ bool g_commandsInstalled = false;
 }  // namespace
 
 void CreateScoreboardManager(CTarsionDoc* doc) {
-    if (theScoreboards) return;
-    if (!theScoreboardLibrary.IsLoaded() || !theScoreboardLibrary.m_pCreate) return;
-    theScoreboards = new CScoreboards;
+    // The commands are the program's with or without boards to reach.
     g_commands.m_pDoc = doc;
     if (!g_commandsInstalled) {
         g_pPreviousCommands = SetScoreboardCommands(&g_commands);
         g_commandsInstalled = true;
     }
+    if (theScoreboards) return;
+    if (!theScoreboardLibrary.IsLoaded() || !theScoreboardLibrary.m_pCreate) return;
+    theScoreboards = new CScoreboards;
 }
 
 void DeleteScoreboardManager() {

@@ -145,9 +145,9 @@ private:
 // is missing.
 extern CScoreboards* theScoreboards;
 
-// Start-up: the manager when the plug-in and its create export are there,
-// with the scoreboard commands of the windows (links/ScoreboardCommands.h)
-// to it for the meet of doc. Exit: the commands taken out, the manager
+// Start-up: the scoreboard commands of the windows (links/ScoreboardCommands.h)
+// for the meet of doc, and the manager they reach when the plug-in and its
+// create export are there. Exit: the commands taken out, the manager
 // deleted (its worker ended, its boards released) and the groups cleared.
 class CTarsionDoc;
 void CreateScoreboardManager(CTarsionDoc* doc);

@@ -52,4 +52,11 @@ const bool provided = KOpeners::Provide(KWindow::ConversionTable, [](KOpenReques
     return dlg.DoModal();
 });
 
+// The screens keep its menu command disabled; whoever opens it gets the
+// empty window with its OK.
+const bool utilityProvided = KOpeners::Provide(KWindow::MarkConversion, [](KOpenRequest& request) {
+    CMarkConversionUtilityDlg dlg(request.parent);
+    return dlg.DoModal();
+});
+
 }  // namespace

@@ -33,7 +33,7 @@ enum class KWindow : int {
     ResetAthleteTimer,   // ResetAthleteTimerDlg
     Keypad,              // CKeypadDlg; mode: bit 0 wind entry, bit 1 fresh entry, bit 2 from the gauge
     DistancePicker,      // CDistanceSelectorDlg; mode: the DistancePurpose
-    MarkConversion,      // CConvertMarkDlg
+    MarkConversion,      // CMarkConversionUtilityDlg
     ConversionTable,     // CConversionTableDlg
     BoardPicker,         // CSelectJumpBoardDlg
     ReviewMarks,         // CReviewMarksDlg

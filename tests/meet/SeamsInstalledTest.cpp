@@ -1,7 +1,5 @@
-// The running program puts its own service behind every seam: a seam whose
-// stand-in still answers is one whose window or service is not built yet,
-// or one that needs a device plug-in the program was not given. The list
-// below names those; each must leave it as it is built.
+// The running program puts its own service behind every seam, with or
+// without the device plug-ins: no seam answers with its stand-in.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -40,10 +38,7 @@ TEST(RunningProgram, OnlyTheSeamsStillBeingBuiltAnswerWithTheirStandIns) {
     if (!Installed(SetScoreboardCommands)) standIns.push_back("ScoreboardCommands");
     theApp.ExitInstance();
     KModal::Clear();
-    // The mark conversion utility is not built yet; the scoreboard manager
-    // installs its commands only when a scoreboard plug-in is loaded, and
-    // this program has none.
-    EXPECT_EQ(standIns, (std::vector<std::string>{"Openers::MarkConversion", "ScoreboardCommands"}));
+    EXPECT_EQ(standIns, std::vector<std::string>{});
 }
 
 }  // namespace

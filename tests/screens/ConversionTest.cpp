@@ -104,8 +104,8 @@ TEST_F(ConversionTest, TheOpenerShowsTheTableOfTheFlightsEventType) {
 }
 
 TEST_F(ConversionTest, TheUtilityShowsAnEmptyEventListAndClosesWithOk) {
-    CMarkConversionUtilityDlg dlg;
-    const int result = RunAsUser(dlg, [](CDialog& d) {
+    KOpenRequest request{nullptr, &doc, KFlightRef(0, 0, 0)};
+    ThenAsUser([](CDialog& d) {
         EXPECT_EQ(ToUtf8(d.GetWindowText()), "Mark Conversion Utility");
         EXPECT_EQ(ToUtf8(KUi::Text(d, IDC_UTILITY_EVENT_LABEL)), "Select Event:");
         EXPECT_EQ(ToUtf8(KUi::Text(d, IDOK)), "OK");
@@ -113,7 +113,7 @@ TEST_F(ConversionTest, TheUtilityShowsAnEmptyEventListAndClosesWithOk) {
         EXPECT_EQ(d.GetSmallIcon(), 127);
         KUi::Click(d, IDOK);
     });
-    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(KOpeners::Open(KWindow::MarkConversion, request), IDOK);
 }
 
 }  // namespace
