@@ -8,6 +8,7 @@
 #include "foundation/StoreAccess.h"
 #include "links/LinkSettings.h"
 #include "links/Plugins.h"
+#include "links/ScoreboardCommands.h"
 #include "links/ScoreboardMessageDlg.h"
 #include "links/Scoreboards.h"
 #include "model/PreferencesService.h"
@@ -1080,6 +1081,9 @@ public:
         if (result == IDOK) {
             CWaitCursor wait;
             if (!theApp.SaveConfiguration()) theApp.ShowConfigSaveFailure();
+            // The boards set themselves up again from what OK left, the
+            // settings their setters did not report included.
+            if (HasScoreboardManager()) ScoreboardCommands().RequestInitialize();
         }
         return result;
     }

@@ -195,7 +195,8 @@ public:
 };
 
 // Installs the sheet as the document's preferences (null document service
-// when uninstalled): it shows the sheet and saves the configuration after
-// OK, reporting a failed save.
+// when uninstalled): it shows the sheet, and after OK saves the
+// configuration, reporting a failed save, and asks the scoreboards to set
+// themselves up again.
 void InstallPreferencesSheet();
 void UninstallPreferencesSheet();

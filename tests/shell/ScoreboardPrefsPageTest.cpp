@@ -259,13 +259,20 @@ TEST_F(ScoreboardPage, ABoardIsAddedLinkedSetUpSentAMessageAndDeleted) {
     CString message;
     theScoreboards->GetMessage(message);
     EXPECT_EQ(message, u"Wind check\r\n");
-    const auto sent = [&] {
-        for (const std::string& c : Calls("Update "))
-            if (c.find(",0,1,0,") != std::string::npos) return true;
+    // The request flags the boards' passes saw: initialise (1), send the message (2).
+    const auto asked = [&](int flag) {
+        for (const std::string& c : Calls("Update ")) {
+            std::vector<int> v;
+            std::stringstream in(c.substr(7));
+            for (std::string f; std::getline(in, f, ',');) v.push_back(std::stoi(f));
+            if (v.size() > size_t(flag) && v[size_t(flag)] == 1) return true;
+        }
         return false;
     };
-    for (int i = 0; i < 300 && !sent(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    EXPECT_TRUE(sent()) << "no board was asked to show the message";
+    for (int i = 0; i < 300 && !(asked(1) && asked(2)); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(asked(2)) << "no board was asked to show the message";
+    // After OK every board is asked to set itself up again.
+    EXPECT_TRUE(asked(1)) << "no board was asked to set itself up again";
     EXPECT_EQ(Calls("SerialPort "), std::vector<std::string>{"SerialPort 0,9600,8,N,1.0,5"});
     EXPECT_EQ(Open([&](CPreferencesSheet&, CDialog& p) { EXPECT_EQ(Cell(p, 1, 1), "Not Running"); }), IDOK);
 
