@@ -53,6 +53,7 @@ constexpr size_t MaxFaceLength = 31;
 // The program's message box, from start-up to exit.
 CMessageBoxSink g_messageBox;
 KMessageSink* g_pPreviousSink = nullptr;
+PluginLogFunc g_pPreviousPluginLog = nullptr;
 
 // The application's services for the layers below it, from start-up to exit.
 class KTheAppServices : public KAppServices {
@@ -325,6 +326,8 @@ bool CTarsionApp::InitInstance(const std::vector<CString>& args) {
     g_messageBox.SetInitialized(false);
     g_pPreviousSink = SetMessageSink(&g_messageBox);
     SetAppServices(&g_appServices);
+    // What went wrong with a plug-in goes to the program's log.
+    g_pPreviousPluginLog = SetPluginLog([](const CString& line) { theApp.WriteLog(line); });
 
     // The splash with the version and the release date.
     if (m_startWindows && !m_startWindows()) return false;
@@ -521,6 +524,8 @@ int CTarsionApp::ExitInstance() {
     if (GetMessageSink() == &g_messageBox) SetMessageSink(g_pPreviousSink);
     g_pPreviousSink = nullptr;
     if (&AppServices() == &g_appServices) SetAppServices(nullptr);
+    SetPluginLog(g_pPreviousPluginLog);
+    g_pPreviousPluginLog = nullptr;
     UninstallPreferencesSheet();
     m_bInitialized = false;
     return 0;

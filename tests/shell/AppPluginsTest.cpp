@@ -1,5 +1,6 @@
 // The plug-ins over a whole run: loaded at start-up with the store as their
-// root, handed back at exit while the store still exists.
+// root, what goes wrong with them written to the log, handed back at exit
+// while the store still exists.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
@@ -53,6 +54,9 @@ TEST(AppPlugins, TheLaserAndWindObjectsAreHandedBackAtExit) {
     });
     theApp.OnAppAbout();
     wind->throwing.clear();
+    // The failed call is in the program's log.
+    const std::string log = FileText(theApp.DataFolder() / "Tarsion.log");
+    EXPECT_NE(log.find("The plug-in call Wind GetVersion failed"), std::string::npos) << log;
 
     theApp.ExitInstance();
     EXPECT_EQ(laser->deleted, 1);
