@@ -396,7 +396,7 @@ TEST_F(LaserRunTest, ATestReadingLeavesTheMeetAndTheLogAsTheyWere) {
     copy.m_events = doc.m_events;
     Aim(3.0, 0);  // 7 m from the centre, 1 m inside the radius: a test keeps the negative mark
     CString out = u"before";
-    ThenAsUser([this](CDialog& d) { TickUntilEnd(dynamic_cast<CTransferDlg&>(d), 10000, {}); });
+    ThenAsUser([](CDialog& d) { TickUntilEnd(dynamic_cast<CTransferDlg&>(d), 10000, {}); });
     doc.TestLaserMeasurement(nullptr, 0, 0, 0, out);
     // The negative mark (-1 m) is kept: the text is a negative one.
     ASSERT_FALSE(out.empty());
@@ -411,7 +411,7 @@ TEST_F(LaserRunTest, ATestReadingLeavesTheMeetAndTheLogAsTheyWere) {
     // Cancelled: the text stays and so does the meet.
     laser->answers["PollReady"].resize(200, StandInAnswer{0, 0, 0, 0});
     answerFor = [](const std::string&, unsigned) { return IDOK; };  // Yes
-    ThenAsUser([this](CDialog& d) {
+    ThenAsUser([](CDialog& d) {
         TickUntilEnd(dynamic_cast<CTransferDlg&>(d), 10000, [](CTransferDlg& t) {
             if (t.m_nState == LaserReady) KUi::Click(t, IDCANCEL);
             return true;

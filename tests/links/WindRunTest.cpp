@@ -213,7 +213,7 @@ TEST_F(WindRunTest, ATestReadingGivesTheWindTextAndLeavesTheMeetAsItWas) {
     copy.m_events = doc.m_events;
     Queue(wind, "PollReading", 1.2);
     CString out;
-    ThenAsUser([this](CDialog& d) {
+    ThenAsUser([](CDialog& d) {
         TickUntilEnd(dynamic_cast<CTransferDlg&>(d), 10000, [](CTransferDlg& t) {
             if (t.m_nState == WindWaitStart) KUi::Click(t, IDC_TRANSFER_START);
             return true;
@@ -227,7 +227,7 @@ TEST_F(WindRunTest, ATestReadingGivesTheWindTextAndLeavesTheMeetAsItWas) {
     // A failed reading gives no text.
     Queue(wind, "PollReading", 0, 0, 1, 0);
     CString none = u"kept";
-    ThenAsUser([this](CDialog& d) {
+    ThenAsUser([](CDialog& d) {
         TickUntilEnd(dynamic_cast<CTransferDlg&>(d), 10000, [](CTransferDlg& t) {
             if (t.m_nState == WindWaitStart) KUi::Click(t, IDC_TRANSFER_START);
             return true;
