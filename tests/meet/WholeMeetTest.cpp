@@ -6,10 +6,8 @@
 // results sent after each flight; then the program ends and starts again,
 // and the meet it loads, the log file and what the server received are
 // checked against what was entered and what the ranking gives.
-//
-// Steps whose windows the program does not offer yet are done on the meet
-// itself, each marked "Not through a window yet:" so that it is plain what
-// to replace once the window is there.
+// The set-ups, the standings and the jump-off are reached through the
+// athlete list's own commands, as the official reaches them.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -305,15 +303,29 @@ protected:
         ASSERT_TRUE(Menu(ID_SEND_ROUND));
         EXPECT_EQ(transfers.size(), before + 1);
     }
-    // The horizontal set-up of a flight through its window.
-    void SetUpHorizontal(int event, int flight, std::function<void(CDialog&)> asUser) {
-        On(IDD_SETUP_HORIZONTAL, [asUser](CDialog& d) {
+    // The official opens a flight's athlete list from the tree and does
+    // asUser there; the list is closed after it unless it closed itself.
+    void OnList(int event, int flight, std::function<void(CDialog&)> asUser) {
+        On(IDD_ATHLETE_LIST, [asUser](CDialog& list) {
+            asUser(list);
+            if (list.IsModalRunning()) KUi::Tool(list, ID_LIST_CLOSE);
+        });
+        EXPECT_TRUE(Pick(EventIndex(event), 0, flight));
+    }
+    // The set-up of a flight: Set-Up on its list's toolbar, asUser on the
+    // set-up window that opens (OK after it unless it ended the window).
+    void SetUpFlight(int event, int flight, int setupWindow, std::function<void(CDialog&)> asUser) {
+        bool opened = false;
+        On(setupWindow, [asUser, &opened](CDialog& d) {
+            opened = true;
             asUser(d);
             if (d.IsModalRunning()) KUi::Click(d, IDOK);
         });
-        // Not through a window yet: the list's Set-Up command opens the set-up.
-        KOpenRequest request{nullptr, &Doc(), KFlightRef(EventIndex(event), 0, flight)};
-        EXPECT_EQ(KOpeners::Open(KWindow::HorizontalSetup, request), IDOK);
+        OnList(event, flight, [](CDialog& list) { EXPECT_TRUE(KUi::Tool(list, ID_LIST_SETUP_EVENT)); });
+        EXPECT_TRUE(opened) << "no set-up window opened";
+    }
+    void SetUpHorizontal(int event, int flight, std::function<void(CDialog&)> asUser) {
+        SetUpFlight(event, flight, IDD_SETUP_HORIZONTAL, std::move(asUser));
     }
 
     // Every flight as text: each athlete's bib, status and marks.
@@ -430,10 +442,15 @@ TEST_F(WholeMeet, ThreeEventsFromTheServersStartListsToItsResults) {
         for (const CAthlete& a : Flight(LongJump, 2).m_athletes) finalists.push_back(ToUtf8(a.m_strID));
         std::sort(finalists.begin(), finalists.end());
         EXPECT_EQ(finalists, (std::vector<std::string>{"1", "11", "14", "2"}));
+        // Adding the final checked the finalists in, in their own flights:
+        // the final's list calls them up with no check-in of its own.
+        for (int f : {0, 1})
+            for (const CAthlete& a : Flight(LongJump, f).m_athletes) {
+                if (std::count(finalists.begin(), finalists.end(), ToUtf8(a.m_strID)) == 1) {
+                    EXPECT_EQ(a.m_nStatus, StatusCheckedIn) << ToUtf8(a.m_strID);
+                }
+            }
     }
-    // Not through a window yet: the list's Final command checks the
-    // finalists in; here they are checked in on the round's check-in.
-    CheckInRound(LongJump);
     EXPECT_EQ(RunHorizontalFlight(LongJump, 2, longJump, true), 12);
     // The final's attempts are the athletes' own, in their flights too.
     for (int f : {0, 1})
@@ -448,10 +465,7 @@ TEST_F(WholeMeet, ThreeEventsFromTheServersStartListsToItsResults) {
     // --- The high jump under the NCAA rulebook, in alive groups of two.
     Rulebook(RulebookNCAA);
     {
-        // Not through a window yet: the list's Set-Up command opens the set-up.
-        On(steps::VerticalSetup, [](CDialog& d) { steps::SetUpVertical(d, 180, 195, 5); });
-        KOpenRequest request{nullptr, &Doc(), KFlightRef(EventIndex(HighJump), 0, 0)};
-        EXPECT_EQ(KOpeners::Open(KWindow::VerticalSetup, request), IDOK);
+        SetUpFlight(HighJump, 0, steps::VerticalSetup, [](CDialog& d) { steps::SetUpVertical(d, 180, 195, 5); });
         std::vector<double> heights(Flight(HighJump).m_vertical.m_heights.begin(),
                                     Flight(HighJump).m_vertical.m_heights.end());
         EXPECT_EQ(heights.size(), 4u);
@@ -475,15 +489,20 @@ TEST_F(WholeMeet, ThreeEventsFromTheServersStartListsToItsResults) {
     // The jump-off for first, chosen on the standings: one attempt a
     // height from 1.95; when both miss, the bar goes down by the interval.
     {
-        // Not through a window yet: the list's Standings command opens the standings.
-        On(steps::Standings, [](CDialog& d) { steps::ChooseJumpOff(d, "Last21", "Last22"); });
-        KOpenRequest request{nullptr, &Doc(), KFlightRef(EventIndex(HighJump), 0, 0)};
-        request.mode = StandingsView;
-        EXPECT_EQ(KOpeners::Open(KWindow::Standings, request), IDOK);
-        EXPECT_EQ(request.mode, StandingsJumpOff);
+        // Standings on the flight's list; the jump-off set up there ends
+        // the list, and the tree shows the new flight.
+        bool chosen = false;
+        On(steps::Standings, [&chosen](CDialog& d) {
+            chosen = true;
+            steps::ChooseJumpOff(d, "Last21", "Last22");
+        });
+        OnList(HighJump, 0, [](CDialog& list) {
+            EXPECT_TRUE(KUi::Tool(list, ID_LIST_VIEW_STANDINGS));
+            EXPECT_FALSE(list.IsModalRunning()) << "the list stays open after the jump-off was set up";
+        });
+        EXPECT_TRUE(chosen);
         ASSERT_EQ(Doc().m_events[EventIndex(HighJump)].m_rounds[0].m_flights.GetSize(), 2);
         EXPECT_EQ(Flight(HighJump, 1).m_athletes.GetSize(), 2);
-        Frame().UpdateViews();
         EXPECT_EQ(Tree()[8], "    Jump-Off 1");
     }
     const Script jumpOff = {{"21", {"X", "O"}}, {"22", {"X", "X"}}};
