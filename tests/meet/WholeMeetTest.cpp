@@ -7,7 +7,9 @@
 // and the meet it loads, the log file and what the server received are
 // checked against what was entered and what the ranking gives.
 // The set-ups, the standings and the jump-off are reached through the
-// athlete list's own commands, as the official reaches them.
+// athlete list's own commands, as the official reaches them. Two stand-in
+// scoreboards, defined before the meet, record what the boards got: every
+// data-entry screen's marks and athlete on deck, and the standings sent.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
