@@ -38,6 +38,7 @@
 #include "resources/AthleteListIds.h"
 #include "resources/LaserSetupIds.h"
 #include "resources/TransferIds.h"
+#include "screens/AthleteClock.h"
 #include "screens/AthleteListDlg.h"
 #include "screens/CheckInDlg.h"
 #include "screens/Screens.h"
@@ -118,8 +119,8 @@ protected:
     // the same calls; the athlete on deck of the list that opened the
     // screen as the one up next; the attempt entered (0-based; a height's
     // index in a vertical flight) shown last, as a new mark of the
-    // athlete's own display.
-    void ScreenReachedBoards(int flight, int onDeck, int attempt, const std::string& bib) {
+    // athlete's own display; and the athlete's clock.
+    void ScreenReachedBoards(int flight, int onDeck, int attempt, int clockSeconds, const std::string& bib) {
         SCOPED_TRACE("bib " + bib + " attempt " + std::to_string(attempt + 1));
         const std::vector<std::string> calls = BoardCalls({"SetUpAthlete", "SetSelectedColumn", "ShowResults"});
         ASSERT_FALSE(calls.empty()) << "the boards got nothing";
@@ -141,6 +142,12 @@ protected:
         EXPECT_EQ(fields[1], 1) << shown;
         EXPECT_EQ(fields[3], DisplayIndividual) << shown;
         EXPECT_EQ(fields[6], attempt) << shown;
+        // The athlete's clock on the board that shows it: the screen's time
+        // for the attempt as it opened, stopped as it closed.
+        const std::vector<std::string> clock = BoardCalls({"ShowAthleteTimer"});
+        ASSERT_GE(clock.size(), 2u) << "the clock did not reach the board";
+        EXPECT_EQ(clock.front(), "ShowAthleteTimer " + std::to_string(clockSeconds) + ",3");
+        EXPECT_EQ(clock.back(), "ShowAthleteTimer 0,3");
     }
     // What the boards got since the last ClearBoards, the calls that begin
     // with one of the prefixes.
@@ -315,11 +322,12 @@ protected:
                     ++screens;
                     const int onDeck = f.m_upSlots[UpSlotOnDeck];
                     lastUp = up;
-                    ClearBoards();
+                    const int clockSeconds = AthleteTimerSeconds;
                     steps::EnterHorizontal(screen, attempt, what, wind, bib);
-                    ScreenReachedBoards(flight, onDeck, attempt, bib);
+                    ScreenReachedBoards(flight, onDeck, attempt, clockSeconds, bib);
                 });
                 const int before = screens;
+                ClearBoards();
                 EXPECT_TRUE(KUi::GridClick(list, IDC_LIST_GRID, RowOf(list, up), 2));
                 if (screens == before) {
                     ADD_FAILURE() << "no screen opened for bib " << bib;
@@ -370,11 +378,12 @@ protected:
                     ++screens;
                     const int onDeck = f.m_upSlots[UpSlotOnDeck];
                     lastUp = up;
-                    ClearBoards();
+                    const int clockSeconds = AthleteTimerSeconds;
                     steps::EnterVertical(screen, h, slot, result, bib);
-                    ScreenReachedBoards(flight, onDeck, h, bib);
+                    ScreenReachedBoards(flight, onDeck, h, clockSeconds, bib);
                 });
                 const int before = screens;
+                ClearBoards();
                 EXPECT_TRUE(KUi::GridClick(list, IDC_LIST_GRID, RowOf(list, up), 2));
                 if (screens == before) {
                     ADD_FAILURE() << "no screen opened for bib " << bib;
@@ -487,7 +496,12 @@ TEST_F(WholeMeet, ThreeEventsFromTheServersStartListsToItsResults) {
     // configuration the program writes as it ends.
     ASSERT_NE(theScoreboards, nullptr) << "the start makes the manager when the plug-in is there";
     EXPECT_EQ(theScoreboards->GetBoardCount(), 0);
-    for (int i = 0; i < 2; ++i) ASSERT_NE(NewScoreboard(), nullptr);
+    // The first shows the athlete clock too, as its results settings set it.
+    for (int i = 0; i < 2; ++i) {
+        KRGroup* definition = NewScoreboard();
+        ASSERT_NE(definition, nullptr);
+        if (i == 0) definition->SetBool(u"OutputAthleteTimer", true);
+    }
     Exit();
     Start();
     ASSERT_NE(theScoreboards, nullptr);
