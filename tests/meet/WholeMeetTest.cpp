@@ -695,6 +695,9 @@ TEST_F(WholeMeet, ThreeEventsFromTheServersStartListsToItsResults) {
     ASSERT_TRUE(fs::exists(home.DataFile()));
     Start();
     EXPECT_EQ(Summary(Doc()), left);
+    // The boards' definitions stay in the configuration.
+    ASSERT_NE(theScoreboards, nullptr);
+    EXPECT_EQ(theScoreboards->GetBoardCount(), 2);
 
     // Every attempt has its line in the log file, and nothing else is
     // logged as an attempt.
