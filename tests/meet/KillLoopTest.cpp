@@ -2,10 +2,14 @@
 // again, fifty times: each run is a child process that starts the program
 // on the same folders, opens the flight's athlete list and enters every
 // attempt left on the data-entry screen, telling the parent through a pipe
-// each time a screen has closed. After every kill the data file must load,
-// and every attempt of a screen that had closed before the kill must be in
-// it with its mark.
+// each time a screen has closed. Most kills come at a random moment; in
+// every fifth run the child also sends the flight's results after each
+// round of attempts to a results server that takes its time to answer,
+// and the kill comes while they are on their way. After every kill the
+// data file must load, and every attempt of a screen that had closed
+// before the kill must be in it with its mark.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,9 +25,12 @@
 #include <vector>
 
 #include "foundation/Format.h"
+#include "foundation/Registry.h"
+#include "links/TransferDlg.h"
 #include "platform/Backend.h"
 #include "platform/TestDriver.h"
 #include "resources/AthleteListIds.h"
+#include "resources/TransferIds.h"
 #include "screens/AthleteListDlg.h"
 #include "screens/Screens.h"
 #include "shell/MainFrame.h"
@@ -31,6 +38,7 @@
 #include "shell/Openers.h"
 #include "shell/TarsionApp.h"
 #include "shell/TarsionView.h"
+#include "tests/links/TestServer.h"
 #include "tests/meet/ScreenSteps.h"
 #include "tests/support/Meet.h"
 #include "tests/support/TempHome.h"
@@ -38,15 +46,23 @@
 namespace {
 
 constexpr int Athletes = 4, Attempts = 6, Kills = 50;
+// The server's pause before each answer, and the longest a kill aimed at a
+// transfer waits after the child said it sends: the kill comes before the
+// answer.
+constexpr int ServerDelayMs = 60, TransferKillMs = 20;
 
 // The mark of an athlete's attempt (0-based), as typed on the keypad.
 std::string MarkOf(int athlete, int attempt) {
     return ToUtf8(Format(u"%d.%02d", 5 + athlete, 10 + attempt * 7));
 }
 
-// A fresh flight of a long jump with nobody's attempts, saved.
-void WriteFreshMeet() {
+// A fresh flight of a long jump with nobody's attempts, saved; the
+// results server's address in the settings the program keeps.
+void WriteFreshMeet(int port) {
     ASSERT_TRUE(theApp.InitInstance({}));
+    theRegistry->SetInt(u"\\Database\\CharMode", 0);
+    theRegistry->SetText(u"\\Database\\Communication\\Network\\IPAddress", u"127.0.0.1");
+    theRegistry->SetInt(u"\\Database\\Communication\\Network\\Port", port);
     CTarsionDoc& doc = *theApp.m_pDocument;
     doc.m_events.RemoveAll();
     MeetBuilder b(doc);
@@ -62,15 +78,30 @@ void WriteFreshMeet() {
     KModal::Clear();
 }
 
+void Say(int out, const std::string& line) {
+    if (write(out, line.data(), line.size()) != ssize_t(line.size())) _exit(5);
+}
+
 // The child: the program on the folders, the list of the flight, every
-// attempt left; "athlete attempt" on the pipe after each screen closed.
-[[noreturn]] void RunChild(int out) {
+// attempt left; "athlete attempt" on the pipe after each screen closed;
+// when asked, after each round Send Results on the list between "send"
+// and "sent".
+[[noreturn]] void RunChild(int out, bool send) {
     KModal::Clear();
     if (!theApp.InitInstance({})) _exit(3);
     CTarsionDoc& doc = *theApp.m_pDocument;
     KModal::SetFallback([&](CDialog& d) {
         if (dynamic_cast<CMessageBoxDlg*>(&d)) {
             KUi::Click(d, IDOK);
+            return;
+        }
+        if (auto* transfer = dynamic_cast<CTransferDlg*>(&d)) {
+            // Its timer runs it, tick by tick.
+            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (transfer->IsModalRunning()) {
+                if (std::chrono::steady_clock::now() > end || !KUi::Timer(d, IDT_TRANSFER)) _exit(8);
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
             return;
         }
         if (auto* list = dynamic_cast<CAthleteListDlg*>(&d)) {
@@ -105,8 +136,14 @@ void WriteFreshMeet() {
                     steps::EnterHorizontal(screen, attempt, MarkOf(up, attempt), false, std::to_string(up + 1));
                 });
                 KUi::GridClick(d, IDC_LIST_GRID, row, 2);
-                const std::string line = std::to_string(up) + " " + std::to_string(attempt) + "\n";
-                if (write(out, line.data(), line.size()) != ssize_t(line.size())) _exit(5);
+                Say(out, std::to_string(up) + " " + std::to_string(attempt) + "\n");
+                int left = 0;
+                for (const CAthlete& a : f.m_athletes) left += a.m_marks.GetSize() <= attempt ? 1 : 0;
+                if (send && left == 0) {
+                    Say(out, "send\n");
+                    if (!KUi::Tool(d, ID_LIST_SEND_RESULTS)) _exit(9);
+                    Say(out, "sent\n");
+                }
             }
             KUi::Tool(d, ID_LIST_CLOSE);
             return;
@@ -126,10 +163,13 @@ TEST(KilledAndStartedAgain, EveryClosedScreensAttemptIsInTheDataFileThatAlwaysLo
     TempHome home(TempHome::ProgramHome);
     LinkScreens();
     KModal::Clear();
-    WriteFreshMeet();
+    testserver::Server server(0);
+    server.SetDelay(ServerDelayMs);
+    ASSERT_TRUE(server.Start());
+    WriteFreshMeet(server.Port());
     std::mt19937 random(2026);
-    std::uniform_int_distribution<int> delayMs(0, 250);
-    int finished = 0, attemptsSeen = 0, staleUps = 0;
+    std::uniform_int_distribution<int> delayMs(0, 250), transferDelayMs(0, TransferKillMs);
+    int finished = 0, attemptsSeen = 0, staleUps = 0, aimedAtTransfers = 0, inTransfers = 0;
     std::map<std::pair<int, int>, bool> closed;  // (athlete, attempt) whose screen closed since the fresh meet
     for (int run = 0; run < Kills; ++run) {
         SCOPED_TRACE("kill " + std::to_string(run + 1));
@@ -138,19 +178,37 @@ TEST(KilledAndStartedAgain, EveryClosedScreensAttemptIsInTheDataFileThatAlwaysLo
         std::fflush(nullptr);
         const pid_t child = fork();
         ASSERT_GE(child, 0);
+        const bool aimedAtTransfer = run % 5 == 4;
         if (child == 0) {
             close(fds[0]);
-            RunChild(fds[1]);
+            RunChild(fds[1], aimedAtTransfer);
         }
         close(fds[1]);
-        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(random)));
+        std::string reported;
+        char buffer[256];
+        if (aimedAtTransfer) {
+            // Aimed at a transfer: the kill comes soon after the child says
+            // it sends, before the server has answered.
+            ++aimedAtTransfers;
+            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (reported.find("send\n") == std::string::npos && std::chrono::steady_clock::now() < end) {
+                pollfd p{fds[0], POLLIN, 0};
+                if (poll(&p, 1, 100) <= 0) continue;
+                const ssize_t n = read(fds[0], buffer, sizeof buffer);
+                if (n <= 0) break;
+                reported.append(buffer, size_t(n));
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(transferDelayMs(random)));
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(random)));
+        }
         ::kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
-        std::string reported;
-        char buffer[256];
         for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) reported.append(buffer, size_t(n));
         close(fds[0]);
+        // The kill fell in a transfer when the child's last word was "send".
+        if (reported.size() >= 5 && reported.compare(reported.size() - 5, 5, "send\n") == 0) ++inTransfers;
         const bool ranToTheEnd = WIFEXITED(status);
         if (ranToTheEnd) {
             EXPECT_EQ(WEXITSTATUS(status), 0);
@@ -160,6 +218,7 @@ TEST(KilledAndStartedAgain, EveryClosedScreensAttemptIsInTheDataFileThatAlwaysLo
                 ++staleUps;
                 continue;
             }
+            if (reported.compare(at, 4, "send") == 0 || reported.compare(at, 4, "sent") == 0) continue;
             int athlete = -1, attempt = -1;
             std::sscanf(reported.c_str() + at, "%d %d", &athlete, &attempt);
             closed[{athlete, attempt}] = true;
@@ -188,15 +247,20 @@ TEST(KilledAndStartedAgain, EveryClosedScreensAttemptIsInTheDataFileThatAlwaysLo
             EXPECT_EQ(marks, Athletes * Attempts);
             ++finished;
             closed.clear();
-            WriteFreshMeet();
+            WriteFreshMeet(server.Port());
         }
     }
     // The kills fell on the way, not only before the first screen (a loaded
-    // machine starts the program slower, so the bound is low).
+    // machine starts the program slower, so the bound is low); most of
+    // those aimed at a transfer fell in one (a loaded machine may sleep
+    // past the server's pause).
     EXPECT_GE(attemptsSeen, Kills / 5);
+    EXPECT_GE(inTransfers, aimedAtTransfers / 2);
+    // The results reached the server between the kills.
+    EXPECT_GT(server.Received().size(), 0u);
     std::printf("kills: %d, flights finished between them: %d, screens closed: %d, restarts showing the last "
-                "jumper up again: %d\n",
-                Kills, finished, attemptsSeen, staleUps);
+                "jumper up again: %d, kills during a transfer: %d\n",
+                Kills, finished, attemptsSeen, staleUps, inTransfers);
 }
 
 }  // namespace

@@ -110,6 +110,11 @@ void SetUpVertical(CDialog& setup, int start, int end, int interval) {
     EXPECT_TRUE(KUi::Click(setup, IDOK));
 }
 
+void SendStandings(CDialog& standings) {
+    EXPECT_TRUE(KUi::Tool(standings, ID_STANDINGS_SEND));
+    EXPECT_TRUE(KUi::Tool(standings, ID_STANDINGS_CLOSE));
+}
+
 void ChooseJumpOff(CDialog& standings, const std::string& first, const std::string& second) {
     EXPECT_TRUE(KUi::Menu(standings, ID_STANDINGS_SETUP_JUMP_OFF));
     CGridCtrl& grid = standings.Grid(IDC_STANDINGS_GRID);

@@ -29,6 +29,9 @@ extern const int Standings;
 // their buttons (in hundredths of the flight's metres), Apply, the alive
 // groups of three, OK.
 void SetUpVertical(CDialog& setup, int start, int end, int interval);
+// On the standings as they open: Send on the toolbar (the standings to
+// the scoreboards), then Back.
+void SendStandings(CDialog& standings);
 // On the standings: Set Up Jump-Off, the athletes whose names hold these
 // texts chosen on the grid, OK.
 void ChooseJumpOff(CDialog& standings, const std::string& first, const std::string& second);

@@ -6,10 +6,11 @@
 // results sent after each flight; then the program ends and starts again,
 // and the meet it loads, the log file and what the server received are
 // checked against what was entered and what the ranking gives.
-//
-// Steps whose windows the program does not offer yet are done on the meet
-// itself, each marked "Not through a window yet:" so that it is plain what
-// to replace once the window is there.
+// The set-ups, the standings and the jump-off are reached through the
+// athlete list's own commands, as the official reaches them. Two stand-in
+// scoreboards, defined before the meet, record what the boards got: every
+// data-entry screen's marks and athlete on deck, and the standings sent.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -27,6 +28,8 @@
 #include "foundation/Format.h"
 #include "foundation/Registry.h"
 #include "foundation/Seam.h"
+#include "links/Plugins.h"
+#include "links/Scoreboards.h"
 #include "links/TransferDlg.h"
 #include "model/FlightRef.h"
 #include "model/Ranking.h"
@@ -35,6 +38,7 @@
 #include "resources/AthleteListIds.h"
 #include "resources/LaserSetupIds.h"
 #include "resources/TransferIds.h"
+#include "screens/AthleteClock.h"
 #include "screens/AthleteListDlg.h"
 #include "screens/CheckInDlg.h"
 #include "screens/Screens.h"
@@ -50,6 +54,7 @@
 #include "resources/EventTreeIds.h"
 #include "resources/PreferencesIds.h"
 #include "tests/links/TestServer.h"
+#include "tests/links/plugins/StandIn.h"
 #include "tests/meet/ScreenSteps.h"
 #include "tests/support/TempHome.h"
 
@@ -89,6 +94,95 @@ protected:
     void TearDown() override {
         if (theApp.m_bInitialized || theApp.m_pMainWnd) theApp.ExitInstance();
         KModal::Clear();
+        if (boardsLibrary) dlclose(boardsLibrary);
+    }
+
+    // --- The scoreboards --------------------------------------------------
+
+    // The stand-in boards as the program finds them at its start: the
+    // scoreboard plug-in and a result script in the program folder. The
+    // test opens the plug-in by the path the program loads it from, so
+    // both share the record of what the boards got.
+    void InstallBoards() {
+        const fs::path program = home.Program();
+        std::ofstream(program / "Field.lss") << "; Defaults: 2\n";
+        const fs::path target = program / ScoreboardLibraryFile;
+        fs::copy_file(fs::path(TARSION_STANDIN_DIR) / "standin_scoreboard.so", target,
+                      fs::copy_options::overwrite_existing);
+        boardsLibrary = dlopen(target.c_str(), RTLD_NOW | RTLD_LOCAL);
+        ASSERT_NE(boardsLibrary, nullptr) << dlerror();
+        auto get = reinterpret_cast<StandInGetScriptFunc>(dlsym(boardsLibrary, "StandInGetScript"));
+        ASSERT_NE(get, nullptr);
+        boards = get();
+    }
+    // What the boards got while a data-entry screen was open: every board
+    // the same calls; the athlete on deck of the list that opened the
+    // screen as the one up next; the attempt entered (0-based; a height's
+    // index in a vertical flight) shown last, as a new mark of the
+    // athlete's own display; and the athlete's clock.
+    void ScreenReachedBoards(int flight, int onDeck, int attempt, int clockSeconds, const std::string& bib) {
+        SCOPED_TRACE("bib " + bib + " attempt " + std::to_string(attempt + 1));
+        const std::vector<std::string> calls = BoardCalls({"SetUpAthlete", "SetSelectedColumn", "ShowResults"});
+        ASSERT_FALSE(calls.empty()) << "the boards got nothing";
+        ASSERT_EQ(calls.size() % 2, 0u);
+        const std::string up = "SetUpAthlete " + std::to_string(onDeck < 0 ? -1 : flight * 256 + onDeck);
+        std::string shown;
+        for (size_t i = 0; i < calls.size(); i += 2) {
+            EXPECT_EQ(calls[i], calls[i + 1]) << "the two boards got different calls";
+            if (calls[i].rfind("SetUpAthlete", 0) == 0) {
+                EXPECT_EQ(calls[i], up);
+            }
+            if (calls[i].rfind("ShowResults", 0) == 0) shown = calls[i];
+        }
+        // measure system, new mark, second flag, display, final phase, rulebook, attempt
+        std::vector<int> fields;
+        std::stringstream in(shown.substr(shown.find(' ') + 1));
+        for (std::string field; std::getline(in, field, ',');) fields.push_back(std::atoi(field.c_str()));
+        ASSERT_EQ(fields.size(), 7u) << shown;
+        EXPECT_EQ(fields[1], 1) << shown;
+        EXPECT_EQ(fields[3], DisplayIndividual) << shown;
+        EXPECT_EQ(fields[6], attempt) << shown;
+        // The athlete's clock on the board that shows it: the screen's time
+        // for the attempt as it opened, stopped as it closed.
+        const std::vector<std::string> clock = BoardCalls({"ShowAthleteTimer"});
+        ASSERT_GE(clock.size(), 2u) << "the clock did not reach the board";
+        EXPECT_EQ(clock.front(), "ShowAthleteTimer " + std::to_string(clockSeconds) + ",3");
+        EXPECT_EQ(clock.back(), "ShowAthleteTimer 0,3");
+    }
+    // What the boards got since the last ClearBoards, the calls that begin
+    // with one of the prefixes.
+    std::vector<std::string> BoardCalls(std::initializer_list<const char*> prefixes) {
+        std::lock_guard<std::mutex> g(boards->lock);
+        std::vector<std::string> out;
+        for (const std::string& c : boards->calls)
+            for (const char* p : prefixes)
+                if (c.rfind(p, 0) == 0) out.push_back(c);
+        return out;
+    }
+    void ClearBoards() {
+        if (theScoreboards) theScoreboards->Sync();
+        std::lock_guard<std::mutex> g(boards->lock);
+        boards->calls.clear();
+        boards->lastDisplay.clear();
+    }
+    // What the boards read in their passes after everything sent so far:
+    // "event number,athletes of the flight,athletes shown: the athletes
+    // shown" (5 s at most).
+    std::string BoardsShow() {
+        theScoreboards->Sync();
+        {
+            std::lock_guard<std::mutex> g(boards->lock);
+            boards->lastDisplay.clear();
+        }
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (std::chrono::steady_clock::now() < end) {
+            {
+                std::lock_guard<std::mutex> g(boards->lock);
+                if (!boards->lastDisplay.empty()) return boards->lastDisplay + ": " + boards->lastOrder;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return std::string();
     }
 
     // Starts the program on the folders of the test's home; every window
@@ -208,7 +302,7 @@ protected:
     // opens on that athlete's next attempt, the official enters it and
     // closes the screen. The number of screens opened.
     int RunHorizontalFlight(int event, int flight, const Script& script, bool wind) {
-        int screens = 0;
+        int screens = 0, lastUp = -1;
         const int e = EventIndex(event);
         On(IDD_ATHLETE_LIST, [&, e, flight](CDialog& list) {
             CTSFlight& f = Doc().m_events[e].m_rounds[0].m_flights[flight];
@@ -226,9 +320,14 @@ protected:
                 const std::string what = it->second[size_t(attempt)];
                 On(steps::HorizontalScreen, [&, what, attempt, bib, wind](CDialog& screen) {
                     ++screens;
+                    const int onDeck = f.m_upSlots[UpSlotOnDeck];
+                    lastUp = up;
+                    const int clockSeconds = AthleteTimerSeconds;
                     steps::EnterHorizontal(screen, attempt, what, wind, bib);
+                    ScreenReachedBoards(flight, onDeck, attempt, clockSeconds, bib);
                 });
                 const int before = screens;
+                ClearBoards();
                 EXPECT_TRUE(KUi::GridClick(list, IDC_LIST_GRID, RowOf(list, up), 2));
                 if (screens == before) {
                     ADD_FAILURE() << "no screen opened for bib " << bib;
@@ -238,6 +337,9 @@ protected:
             KUi::Tool(list, ID_LIST_CLOSE);
         });
         EXPECT_TRUE(Pick(e, 0, flight));
+        // The boards show the flight's last athlete, on a copy of the flight.
+        EXPECT_EQ(BoardsShow(), ToUtf8(Format(u"%ld,%d,1: %d", long(event), Flight(event, flight).m_athletes.GetSize(),
+                                              flight * 256 + lastUp)));
         return screens;
     }
 
@@ -247,7 +349,7 @@ protected:
     // a pass of the whole height) and the screen closes. Scripts are a
     // text a height: "XO", "-" ...
     int RunVerticalFlight(int event, int flight, const Script& script) {
-        int screens = 0;
+        int screens = 0, lastUp = -1;
         const int e = EventIndex(event);
         On(steps::PassPrompt, [&](CDialog& p) {
             ++passPrompts;
@@ -274,9 +376,14 @@ protected:
                 const char result = it->second[size_t(h)][size_t(slot)];
                 On(steps::VerticalScreen, [&, result, h, slot, bib](CDialog& screen) {
                     ++screens;
+                    const int onDeck = f.m_upSlots[UpSlotOnDeck];
+                    lastUp = up;
+                    const int clockSeconds = AthleteTimerSeconds;
                     steps::EnterVertical(screen, h, slot, result, bib);
+                    ScreenReachedBoards(flight, onDeck, h, clockSeconds, bib);
                 });
                 const int before = screens;
+                ClearBoards();
                 EXPECT_TRUE(KUi::GridClick(list, IDC_LIST_GRID, RowOf(list, up), 2));
                 if (screens == before) {
                     ADD_FAILURE() << "no screen opened for bib " << bib;
@@ -286,6 +393,9 @@ protected:
             KUi::Tool(list, ID_LIST_CLOSE);
         });
         EXPECT_TRUE(Pick(e, 0, flight));
+        // The boards show the flight's last athlete, on a copy of the flight.
+        EXPECT_EQ(BoardsShow(), ToUtf8(Format(u"%ld,%d,1: %d", long(event), Flight(event, flight).m_athletes.GetSize(),
+                                              flight * 256 + lastUp)));
         return screens;
     }
 
@@ -305,15 +415,29 @@ protected:
         ASSERT_TRUE(Menu(ID_SEND_ROUND));
         EXPECT_EQ(transfers.size(), before + 1);
     }
-    // The horizontal set-up of a flight through its window.
-    void SetUpHorizontal(int event, int flight, std::function<void(CDialog&)> asUser) {
-        On(IDD_SETUP_HORIZONTAL, [asUser](CDialog& d) {
+    // The official opens a flight's athlete list from the tree and does
+    // asUser there; the list is closed after it unless it closed itself.
+    void OnList(int event, int flight, std::function<void(CDialog&)> asUser) {
+        On(IDD_ATHLETE_LIST, [asUser](CDialog& list) {
+            asUser(list);
+            if (list.IsModalRunning()) KUi::Tool(list, ID_LIST_CLOSE);
+        });
+        EXPECT_TRUE(Pick(EventIndex(event), 0, flight));
+    }
+    // The set-up of a flight: Set-Up on its list's toolbar, asUser on the
+    // set-up window that opens (OK after it unless it ended the window).
+    void SetUpFlight(int event, int flight, int setupWindow, std::function<void(CDialog&)> asUser) {
+        bool opened = false;
+        On(setupWindow, [asUser, &opened](CDialog& d) {
+            opened = true;
             asUser(d);
             if (d.IsModalRunning()) KUi::Click(d, IDOK);
         });
-        // Not through a window yet: the list's Set-Up command opens the set-up.
-        KOpenRequest request{nullptr, &Doc(), KFlightRef(EventIndex(event), 0, flight)};
-        EXPECT_EQ(KOpeners::Open(KWindow::HorizontalSetup, request), IDOK);
+        OnList(event, flight, [](CDialog& list) { EXPECT_TRUE(KUi::Tool(list, ID_LIST_SETUP_EVENT)); });
+        EXPECT_TRUE(opened) << "no set-up window opened";
+    }
+    void SetUpHorizontal(int event, int flight, std::function<void(CDialog&)> asUser) {
+        SetUpFlight(event, flight, IDD_SETUP_HORIZONTAL, std::move(asUser));
     }
 
     // Every flight as text: each athlete's bib, status and marks.
@@ -356,14 +480,33 @@ protected:
     std::map<std::string, int> answers;
     std::vector<int> transfers;
     int passPrompts = 0;
+    void* boardsLibrary = nullptr;
+    StandInScript* boards = nullptr;
 };
 
 TEST_F(WholeMeet, ThreeEventsFromTheServersStartListsToItsResults) {
     ASSERT_FALSE(fs::exists(home.DataFile()));
+    ASSERT_NO_FATAL_FAILURE(InstallBoards());
     Start();
     theRegistry->SetInt(u"\\Database\\CharMode", 0);
     theRegistry->SetText(u"\\Database\\Communication\\Network\\IPAddress", u"127.0.0.1");
     theRegistry->SetInt(u"\\Database\\Communication\\Network\\Port", server.Port());
+    // Two scoreboards defined as the preferences' scoreboard page defines
+    // them; a definition gets its board at the next start, from the
+    // configuration the program writes as it ends.
+    ASSERT_NE(theScoreboards, nullptr) << "the start makes the manager when the plug-in is there";
+    EXPECT_EQ(theScoreboards->GetBoardCount(), 0);
+    // The first shows the athlete clock too, as its results settings set it.
+    for (int i = 0; i < 2; ++i) {
+        KRGroup* definition = NewScoreboard();
+        ASSERT_NE(definition, nullptr);
+        if (i == 0) definition->SetBool(u"OutputAthleteTimer", true);
+    }
+    Exit();
+    Start();
+    ASSERT_NE(theScoreboards, nullptr);
+    ASSERT_EQ(theScoreboards->GetBoardCount(), 2);
+    ClearBoards();
     Rulebook(RulebookWorldAthletics);
 
     // Load Event: the schedule fetched, its lines chosen, each line's
@@ -430,11 +573,40 @@ TEST_F(WholeMeet, ThreeEventsFromTheServersStartListsToItsResults) {
         for (const CAthlete& a : Flight(LongJump, 2).m_athletes) finalists.push_back(ToUtf8(a.m_strID));
         std::sort(finalists.begin(), finalists.end());
         EXPECT_EQ(finalists, (std::vector<std::string>{"1", "11", "14", "2"}));
+        // Adding the final checked the finalists in, in their own flights:
+        // the final's list calls them up with no check-in of its own.
+        for (int f : {0, 1})
+            for (const CAthlete& a : Flight(LongJump, f).m_athletes) {
+                if (std::count(finalists.begin(), finalists.end(), ToUtf8(a.m_strID)) == 1) {
+                    EXPECT_EQ(a.m_nStatus, StatusCheckedIn) << ToUtf8(a.m_strID);
+                }
+            }
     }
-    // Not through a window yet: the list's Final command checks the
-    // finalists in; here they are checked in on the round's check-in.
-    CheckInRound(LongJump);
     EXPECT_EQ(RunHorizontalFlight(LongJump, 2, longJump, true), 12);
+    // The official looks at the final's standings from its list and sends
+    // them to the boards: the event's ranking of the four finalists.
+    {
+        ClearBoards();
+        {
+            std::lock_guard<std::mutex> g(boards->lock);
+            boards->displayType = DisplayStandings;
+        }
+        On(steps::Standings, [](CDialog& d) { steps::SendStandings(d); });
+        OnList(LongJump, 2, [](CDialog& list) { EXPECT_TRUE(KUi::Tool(list, ID_LIST_VIEW_STANDINGS)); });
+        EXPECT_EQ(BoardCalls({"SetUpAthlete", "ShowResults", "NotifyStandings"}),
+                  (std::vector<std::string>{"SetUpAthlete -1", "SetUpAthlete -1", "ShowResults 0,1,1,1,1,0,-1",
+                                            "ShowResults 0,1,1,1,1,0,-1", "NotifyStandings", "NotifyStandings"}));
+        // The finalists in their places, each by its own flight.
+        const std::vector<std::pair<int, const char*>> ranked = {{0, "1"}, {1, "11"}, {1, "14"}, {0, "2"}};
+        std::string refs;
+        for (const auto& [f, bib] : ranked)
+            for (int a = 0; a < Flight(LongJump, f).m_athletes.GetSize(); ++a)
+                if (ToUtf8(Flight(LongJump, f).m_athletes[a].m_strID) == bib)
+                    refs += (refs.empty() ? "" : ",") + std::to_string(MakeAthleteRef(EventIndex(LongJump), 0, f, a));
+        EXPECT_EQ(BoardsShow(), "101,4,4: " + refs);
+        std::lock_guard<std::mutex> g(boards->lock);
+        boards->displayType = DisplayIndividual;
+    }
     // The final's attempts are the athletes' own, in their flights too.
     for (int f : {0, 1})
         for (const CAthlete& a : Flight(LongJump, f).m_athletes)
@@ -448,10 +620,7 @@ TEST_F(WholeMeet, ThreeEventsFromTheServersStartListsToItsResults) {
     // --- The high jump under the NCAA rulebook, in alive groups of two.
     Rulebook(RulebookNCAA);
     {
-        // Not through a window yet: the list's Set-Up command opens the set-up.
-        On(steps::VerticalSetup, [](CDialog& d) { steps::SetUpVertical(d, 180, 195, 5); });
-        KOpenRequest request{nullptr, &Doc(), KFlightRef(EventIndex(HighJump), 0, 0)};
-        EXPECT_EQ(KOpeners::Open(KWindow::VerticalSetup, request), IDOK);
+        SetUpFlight(HighJump, 0, steps::VerticalSetup, [](CDialog& d) { steps::SetUpVertical(d, 180, 195, 5); });
         std::vector<double> heights(Flight(HighJump).m_vertical.m_heights.begin(),
                                     Flight(HighJump).m_vertical.m_heights.end());
         EXPECT_EQ(heights.size(), 4u);
@@ -475,15 +644,20 @@ TEST_F(WholeMeet, ThreeEventsFromTheServersStartListsToItsResults) {
     // The jump-off for first, chosen on the standings: one attempt a
     // height from 1.95; when both miss, the bar goes down by the interval.
     {
-        // Not through a window yet: the list's Standings command opens the standings.
-        On(steps::Standings, [](CDialog& d) { steps::ChooseJumpOff(d, "Last21", "Last22"); });
-        KOpenRequest request{nullptr, &Doc(), KFlightRef(EventIndex(HighJump), 0, 0)};
-        request.mode = StandingsView;
-        EXPECT_EQ(KOpeners::Open(KWindow::Standings, request), IDOK);
-        EXPECT_EQ(request.mode, StandingsJumpOff);
+        // Standings on the flight's list; the jump-off set up there ends
+        // the list, and the tree shows the new flight.
+        bool chosen = false;
+        On(steps::Standings, [&chosen](CDialog& d) {
+            chosen = true;
+            steps::ChooseJumpOff(d, "Last21", "Last22");
+        });
+        OnList(HighJump, 0, [](CDialog& list) {
+            EXPECT_TRUE(KUi::Tool(list, ID_LIST_VIEW_STANDINGS));
+            EXPECT_FALSE(list.IsModalRunning()) << "the list stays open after the jump-off was set up";
+        });
+        EXPECT_TRUE(chosen);
         ASSERT_EQ(Doc().m_events[EventIndex(HighJump)].m_rounds[0].m_flights.GetSize(), 2);
         EXPECT_EQ(Flight(HighJump, 1).m_athletes.GetSize(), 2);
-        Frame().UpdateViews();
         EXPECT_EQ(Tree()[8], "    Jump-Off 1");
     }
     const Script jumpOff = {{"21", {"X", "O"}}, {"22", {"X", "X"}}};
@@ -511,11 +685,9 @@ TEST_F(WholeMeet, ThreeEventsFromTheServersStartListsToItsResults) {
     EXPECT_EQ(RunHorizontalFlight(ShotPut, 0, shotPut, false), 9);
     SendRound(ShotPut);
 
-    // No step of the meet reached a seam's stand-in but the scoreboards',
-    // which stand in while no scoreboard plug-in is loaded (the screens
-    // tell them of every mark and every athlete's clock).
-    for (const std::string& call : KSeams::StandInCalls())
-        EXPECT_NE(call.find("Scoreboards"), std::string::npos) << call;
+    // No step of the meet reached a seam's stand-in: the marks and the
+    // athletes' clocks went to the scoreboard manager the start made.
+    EXPECT_EQ(KSeams::StandInCalls(), std::vector<std::string>{});
 
     // --- Exit, and start again on the same folders.
     const std::vector<std::string> left = Summary(Doc());
@@ -523,6 +695,9 @@ TEST_F(WholeMeet, ThreeEventsFromTheServersStartListsToItsResults) {
     ASSERT_TRUE(fs::exists(home.DataFile()));
     Start();
     EXPECT_EQ(Summary(Doc()), left);
+    // The boards' definitions stay in the configuration.
+    ASSERT_NE(theScoreboards, nullptr);
+    EXPECT_EQ(theScoreboards->GetBoardCount(), 2);
 
     // Every attempt has its line in the log file, and nothing else is
     // logged as an attempt.

@@ -80,6 +80,8 @@ struct StandInScript {
     // number of displays read, and the last "event number,athletes,order".
     int displaysRead = 0;
     std::string lastDisplay;
+    // The athlete order of that display as the board read it.
+    std::string lastOrder;
 
     void Record(const std::string& call) {
         std::lock_guard<std::mutex> g(lock);

@@ -41,9 +41,13 @@ public:
         // Reads what it shows, as a real board does during its Update.
         if (m_pEvent && m_pRound && m_pFlight) {
             std::string shown = Ints({m_pEvent->m_nNumber, m_pFlight->m_athletes.GetSize(), m_athleteOrder.GetSize()});
+            std::string order;
+            for (int i = 0; i < m_athleteOrder.GetSize(); ++i)
+                order += (i ? "," : "") + std::to_string(m_athleteOrder[i]);
             std::lock_guard<std::mutex> g(g_script.lock);
             ++g_script.displaysRead;
             g_script.lastDisplay = shown;
+            g_script.lastOrder = order;
         }
         Enter(g_script, "Update", Ints({static_cast<long>(m_dwTickCount), m_bInitializeRequest,
                                         m_bSendMessageRequest, m_bShowImageRequest, m_athleteOrder.GetSize()}));
