@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -37,12 +38,13 @@ constexpr int Athletes = 4, Rounds = 2;
 
 struct Attempt {
     int athlete;
-    const char* what;  // a mark, "X" a foul, "-" a pass
-    bool typed;        // its digits typed on the keyboard, else clicked on the keypad
+    const char* what;     // a mark, "X" a foul, "-" a pass
+    bool typed;           // its digits typed on the keyboard, else clicked on the keypad
+    bool nextUp = false;  // the screen left by "Next up athlete", not closed
 };
 // In the order the athletes come up: the flight's order, round by round.
 const Attempt Road[Athletes * Rounds] = {
-    {0, "7.12", false}, {1, "6.85", true}, {2, "-", false},   {3, "6.40", true},
+    {0, "7.12", false}, {1, "6.85", true},  {2, "-", false},   {3, "6.40", true, true},
     {0, "X", false},    {1, "6.97", false}, {2, "7.30", true}, {3, "X", false},
 };
 
@@ -103,29 +105,22 @@ TEST(FlightOnScreen, TreeListKeypadAndScreenWithRealInputForEveryAttemptOfAFligh
         KWx::CloseBox(frame);
     });
 
-    std::vector<int> ups, upPictures, screensOn;
+    std::vector<int> ups, upPictures, screensOn, clicked;
     std::vector<std::string> captions;
     int screensClosed = 0, finalUp = -2;
     bool listOpened = false, listDone = false, mainShot = false, listShot = false, listEndShot = false;
-    auto onList = [&](CDialog& d) {
-        hands::Opened(d);
-        listOpened = true;
-        auto& list = static_cast<CAthleteListDlg&>(d);
-        EXPECT_EQ(d.GetTemplateId(), IDD_ATHLETE_LIST);
-        for (int k = 0; k < Athletes * Rounds && d.IsModalRunning(); ++k) {
+    CAthleteListDlg* list = nullptr;
+    // The screen of the flight's k-th attempt as it opens: what the list
+    // showed up when it opened it, and the official's hands on it.
+    std::function<std::function<void(CDialog&)>(int)> screenFor = [&](int k) {
+        return [&, k](CDialog& screen) {
             const Attempt& step = Road[k];
-            SCOPED_TRACE("attempt " + std::to_string(k + 1) + " of the flight");
-            KWx::ProcessEvents(50);
             const int up = Flight(doc).m_upSlots[UpSlotUp];
             ups.push_back(up);
-            captions.push_back(KWx::ControlLabel(d, IDC_LIST_STATUS));
-            const int row = RowOf(list, up);
-            if (row <= 0) {
-                ADD_FAILURE() << "the athlete up (" << up << ") has no row";
-                break;
-            }
-            upPictures.push_back(list.m_grid.GetItemImage(row, 0));
-            if (k == 0) listShot = KWx::SavePng(d, ShotPath("flight-athlete-list.png"));
+            const int row = RowOf(*list, up);
+            upPictures.push_back(row > 0 ? list->m_grid.GetItemImage(row, 0) : -1);
+            captions.push_back(KWx::ControlLabel(*list, IDC_LIST_STATUS));
+            screensOn.push_back(static_cast<int>(Flight(doc).m_athletes[step.athlete].m_marks.GetSize()));
             hands::Entry entry;
             entry.athlete = step.athlete;
             entry.attempt = k / Athletes;
@@ -135,17 +130,37 @@ TEST(FlightOnScreen, TreeListKeypadAndScreenWithRealInputForEveryAttemptOfAFligh
                 entry.keypadShot = "flight-keypad.png";
                 entry.screenShot = "flight-horizontal-data.png";
             }
-            const int before = screensClosed;
-            KModal::Push([&, entry](CDialog& screen) {
-                screensOn.push_back(static_cast<int>(Flight(doc).m_athletes[entry.athlete].m_marks.GetSize()));
-                hands::EnterOnScreen(screen, entry);
-                ++screensClosed;
-            });
-            // The official clicks the name of the athlete the list shows up.
-            EXPECT_TRUE(KWx::RealClick(d, IDC_LIST_GRID, KWx::GridCellPoint(d, IDC_LIST_GRID, row, 2)));
-            if (!hands::WaitFor([&] { return screensClosed > before; }, 20000)) {
-                ADD_FAILURE() << "no data-entry screen opened and closed for the row click";
-                KModal::Take();
+            if (step.nextUp && k + 1 < Athletes * Rounds) entry.beforeNextUp = [&, k] { KModal::Push(screenFor(k + 1)); };
+            hands::EnterOnScreen(screen, entry);
+            ++screensClosed;
+        };
+    };
+    auto onList = [&](CDialog& d) {
+        hands::Opened(d);
+        listOpened = true;
+        list = &static_cast<CAthleteListDlg&>(d);
+        EXPECT_EQ(d.GetTemplateId(), IDD_ATHLETE_LIST);
+        while (screensClosed < Athletes * Rounds && d.IsModalRunning()) {
+            const int k = screensClosed;
+            SCOPED_TRACE("attempt " + std::to_string(k + 1) + " of the flight");
+            KWx::ProcessEvents(50);
+            if (k == 0) listShot = KWx::SavePng(d, ShotPath("flight-athlete-list.png"));
+            // After "Next up athlete" the list opens the next screen itself;
+            // else the official clicks the name of the athlete it shows up.
+            if (k == 0 || !Road[k - 1].nextUp) {
+                const int up = Flight(doc).m_upSlots[UpSlotUp];
+                const int row = RowOf(*list, up);
+                if (row <= 0) {
+                    ADD_FAILURE() << "the athlete up (" << up << ") has no row";
+                    break;
+                }
+                clicked.push_back(k);
+                KModal::Push(screenFor(k));
+                EXPECT_TRUE(KWx::RealClick(d, IDC_LIST_GRID, KWx::GridCellPoint(d, IDC_LIST_GRID, row, 2)));
+            }
+            if (!hands::WaitFor([&] { return screensClosed > k; }, 20000)) {
+                ADD_FAILURE() << "no data-entry screen opened and closed";
+                if (KModal::HasPending()) KModal::Take();
                 break;
             }
         }
@@ -189,8 +204,12 @@ TEST(FlightOnScreen, TreeListKeypadAndScreenWithRealInputForEveryAttemptOfAFligh
     EXPECT_EQ(upPictures, std::vector<int>(Athletes * Rounds, StatusPictureUp));
     EXPECT_EQ(screensOn, wantedOn);
     EXPECT_EQ(screensClosed, Athletes * Rounds);
+    // Every screen came from a click on the list but the one "Next up
+    // athlete" asked for.
+    EXPECT_EQ(clicked, (std::vector<int>{0, 1, 2, 3, 5, 6, 7}));
     EXPECT_EQ(finalUp, int(UpNobody)) << "nobody is up once every attempt is taken";
     ASSERT_EQ(captions.size(), size_t(Athletes * Rounds + 1));
+    EXPECT_EQ(captions[Athletes - 1], "Attempts: 1 / 2");
     EXPECT_EQ(captions.front(), "Attempts: 1 / 2");
     EXPECT_EQ(captions[Athletes], "Attempts: 2 / 2");
 

@@ -124,13 +124,18 @@ void EnterOnScreen(CDialog& screen, const Entry& e) {
     if (!e.screenShot.empty()) {
         EXPECT_TRUE(KWx::SavePng(screen, ShotPath(e.screenShot)));
     }
-    // Close, from the screen's first menu: F10 opens it, Up goes round to
-    // its last item, Enter chooses it.
-    EXPECT_TRUE(KWx::RealKey(screen, VK_F1 + 9));
-    EXPECT_TRUE(KWx::RealKey(screen, VK_UP));
-    EXPECT_TRUE(KWx::RealKey(screen, VK_RETURN));
+    if (e.beforeNextUp) {
+        e.beforeNextUp();
+        EXPECT_TRUE(KWx::RealKey(screen, 'N', KMOD_ALT));
+    } else {
+        // Close, from the screen's first menu: F10 opens it, Up goes round
+        // to its last item, Enter chooses it.
+        EXPECT_TRUE(KWx::RealKey(screen, VK_F1 + 9));
+        EXPECT_TRUE(KWx::RealKey(screen, VK_UP));
+        EXPECT_TRUE(KWx::RealKey(screen, VK_RETURN));
+    }
     if (!WaitFor([&] { return !screen.IsModalRunning(); }, 3000)) {
-        ADD_FAILURE() << "the screen did not close from its menu: " << where;
+        ADD_FAILURE() << "the screen did not close by the keyboard: " << where;
         KUi::Menu(screen, ID_CLOSE_DATA);
     }
     Closed(screen);

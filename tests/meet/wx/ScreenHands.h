@@ -27,7 +27,9 @@ void EndAllOpen();
 // One attempt on the horizontal screen open for it: "X" a click on Foul,
 // "-" a click on Pass, else the mark on the keypad (its digits typed on the
 // keyboard when typed, else clicked; the point is always clicked), then
-// the screen closed from its menu by the keyboard. With shot names the
+// the screen closed from its menu by the keyboard, or (with beforeNextUp,
+// which runs first) by "Next up athlete" on its key Alt+N, after which the
+// list opens the next athlete's screen by itself. With shot names the
 // keypad (with the mark on its display) and the screen (with the mark in
 // its grid) save their pictures before they close.
 struct Entry {
@@ -36,6 +38,7 @@ struct Entry {
     std::string what;
     bool typed = false;
     std::string keypadShot, screenShot;
+    std::function<void()> beforeNextUp;
 };
 void EnterOnScreen(CDialog& screen, const Entry& entry);
 
