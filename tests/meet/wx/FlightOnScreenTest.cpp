@@ -3,11 +3,14 @@
 // event tree, the athlete list opens; a click on the row of the athlete up
 // opens the data-entry screen on that athlete's attempt; the mark goes in
 // on the keypad (or as a foul or a pass), the screen closes, and the list
-// shows the next athlete up. Four athletes, two rounds, every attempt so;
-// then the meet the program saved, its log and what the list showed on
-// the way are checked. The windows' pictures go to the build's "shots".
+// shows the next athlete up; once, "Next up athlete" leaves the screen and
+// the list opens the next one itself. Four athletes, two rounds, every
+// attempt so; then the meet the program saved, its log and what the list
+// showed on the way are checked. The windows' pictures go to the build's
+// "shots".
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -50,7 +53,11 @@ const Attempt Road[Athletes * Rounds] = {
 
 double MarkValue(const char* what) {
     const std::string w = what;
-    return w == "X" ? MarkFoul : w == "-" ? MarkPass : std::stod(w);
+    if (w == "X") return MarkFoul;
+    if (w == "-") return MarkPass;
+    double mark = 0.0;
+    std::from_chars(w.data(), w.data() + w.size(), mark);
+    return mark;
 }
 
 CTSFlight& Flight(CTarsionDoc& doc) { return doc.m_events[0].m_rounds[0].m_flights[0]; }
