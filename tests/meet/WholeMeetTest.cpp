@@ -8,8 +8,9 @@
 // checked against what was entered and what the ranking gives.
 // The set-ups, the standings and the jump-off are reached through the
 // athlete list's own commands, as the official reaches them. Two stand-in
-// scoreboards, defined before the meet, record what the boards got: every
-// data-entry screen's marks and athlete on deck, and the standings sent.
+// scoreboards, added on the options' scoreboard tab before the meet (one
+// showing the athlete clock, one the results), record what the boards got:
+// every data-entry screen's marks and athlete on deck, and the standings sent.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
@@ -53,6 +54,7 @@
 #include "shell/TarsionView.h"
 #include "resources/EventTreeIds.h"
 #include "resources/PreferencesIds.h"
+#include "resources/ScoreboardPrefsIds.h"
 #include "tests/links/TestServer.h"
 #include "tests/links/plugins/StandIn.h"
 #include "tests/meet/ScreenSteps.h"
@@ -115,11 +117,12 @@ protected:
         ASSERT_NE(get, nullptr);
         boards = get();
     }
-    // What the boards got while a data-entry screen was open: every board
-    // the same calls; the athlete on deck of the list that opened the
-    // screen as the one up next; the attempt entered (0-based; a height's
-    // index in a vertical flight) shown last, as a new mark of the
-    // athlete's own display; and the athlete's clock.
+    // What the boards got while a data-entry screen was open: both boards
+    // the same calls (the results board alone then reads the display); the
+    // athlete on deck of the list that opened the screen as the one up
+    // next; the attempt entered (0-based; a height's index in a vertical
+    // flight) shown last, as a new mark of the athlete's own display; and
+    // the athlete's clock.
     void ScreenReachedBoards(int flight, int onDeck, int attempt, int clockSeconds, const std::string& bib) {
         SCOPED_TRACE("bib " + bib + " attempt " + std::to_string(attempt + 1));
         const std::vector<std::string> calls = BoardCalls({"SetUpAthlete", "SetSelectedColumn", "ShowResults"});
@@ -491,17 +494,35 @@ TEST_F(WholeMeet, ThreeEventsFromTheServersStartListsToItsResults) {
     theRegistry->SetInt(u"\\Database\\CharMode", 0);
     theRegistry->SetText(u"\\Database\\Communication\\Network\\IPAddress", u"127.0.0.1");
     theRegistry->SetInt(u"\\Database\\Communication\\Network\\Port", server.Port());
-    // Two scoreboards defined as the preferences' scoreboard page defines
-    // them; a definition gets its board at the next start, from the
-    // configuration the program writes as it ends.
+    // Two scoreboards added on the options' scoreboard tab: the first shows
+    // the athlete clock (its results settings then show no results), the
+    // second the results. A definition gets its board at the next start,
+    // from the configuration the program writes.
     ASSERT_NE(theScoreboards, nullptr) << "the start makes the manager when the plug-in is there";
     EXPECT_EQ(theScoreboards->GetBoardCount(), 0);
-    // The first shows the athlete clock too, as its results settings set it.
-    for (int i = 0; i < 2; ++i) {
-        KRGroup* definition = NewScoreboard();
-        ASSERT_NE(definition, nullptr);
-        if (i == 0) definition->SetBool(u"OutputAthleteTimer", true);
-    }
+    On(IDD_SCOREBOARD_RESULTS, [](CDialog& d) {
+        EXPECT_TRUE(KUi::Click(d, IDC_SBR_ATHLETE_TIMER));
+        EXPECT_EQ(d.IsDlgButtonChecked(IDC_SBR_RESULTS_OFF), 1);
+        EXPECT_TRUE(KUi::Click(d, IDOK));
+    });
+    On(IDD_PREFERENCES, [](CDialog& d) {
+        auto& sheet = dynamic_cast<CPreferencesSheet&>(d);
+        EXPECT_TRUE(KUi::Select(d, IDC_PREFERENCES_TAB, 3));
+        CDialog& page = sheet.m_pageScoreboard;
+        EXPECT_TRUE(KUi::Click(page, IDC_SB_NEW));
+        EXPECT_TRUE(KUi::Type(page, IDC_SB_NAME, u"Clock"));
+        EXPECT_TRUE(KUi::Click(page, IDC_SB_SETTINGS));
+        EXPECT_TRUE(KUi::Click(page, IDC_SB_NEW));
+        EXPECT_TRUE(KUi::Type(page, IDC_SB_NAME, u"Results"));
+        EXPECT_TRUE(KUi::Click(d, IDOK));
+    });
+    ASSERT_TRUE(Menu(ID_PREFERENCES));
+    ASSERT_EQ(GetScoreboardCount(), 2);
+    EXPECT_EQ(GetScoreboard(0)->GetText(u"Name"), u"Clock");
+    EXPECT_EQ(GetScoreboard(1)->GetText(u"Name"), u"Results");
+    EXPECT_EQ(GetScoreboard(0)->GetInt(u"ResultsMode")->GetValue(), 0);
+    EXPECT_TRUE(GetScoreboard(0)->GetBool(u"OutputAthleteTimer")->GetValue());
+    EXPECT_EQ(GetScoreboard(1)->GetText(u"MetricScript"), u"Field.lss");
     Exit();
     Start();
     ASSERT_NE(theScoreboards, nullptr);
