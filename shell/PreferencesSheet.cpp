@@ -632,13 +632,7 @@ bool CPreferencesScoreboardGeneralPage::OnInitDialog() {
     m_pShown = nullptr;
 
     // The link shown before any definition: the scoreboards' defaults.
-    const CString serial = ReadText(u"\\Scoreboards\\DefaultSerialPort");
-    GetSerialSettingPort(serial, m_link.type);
-    GetSerialSettingBaud(serial, m_link.baud);
-    GetSerialSettingDataBits(serial, m_link.dataBits);
-    GetSerialSettingParity(serial, m_link.parity);
-    GetSerialSettingStopBits(serial, m_link.stopBits);
-    GetSerialSettingFlow(serial, m_link.flow);
+    ReadSerialLink(ReadText(u"\\Scoreboards\\DefaultSerialPort"), m_link);
     const CString network = ReadText(u"\\Scoreboards\\DefaultNetworkPort");
     GetNetworkSettingAddress(network, m_link.address);
     GetNetworkSettingPort(network, m_link.port);
@@ -729,6 +723,16 @@ void CPreferencesScoreboardGeneralPage::FillLinkList(KRGroup* row) {
     for (int i = 0; i < list.GetSize(); ++i) AddString(IDC_SB_LINK, list[i]);
 }
 
+bool CPreferencesScoreboardGeneralPage::ReadSerialLink(const CString& text, Link& link) {
+    const bool port = GetSerialSettingPort(text, link.type);
+    const bool baud = GetSerialSettingBaud(text, link.baud);
+    const bool bits = GetSerialSettingDataBits(text, link.dataBits);
+    const bool parity = GetSerialSettingParity(text, link.parity);
+    const bool stop = GetSerialSettingStopBits(text, link.stopBits);
+    const bool flow = GetSerialSettingFlow(text, link.flow);
+    return port && baud && bits && parity && stop && flow;
+}
+
 bool CPreferencesScoreboardGeneralPage::ParseNetworkText(const CString& text) {
     if (!IsNetworkSettings(text)) return false;
     GetNetworkSettingType(text, m_link.type);
@@ -781,14 +785,7 @@ void CPreferencesScoreboardGeneralPage::Show(KRGroup* definition) {
         SetRadioIndex(IDC_SB_CHARMODE_SINGLE, mode->GetValue() == 1 ? 1 : 0);
     if (KRString* port = definition->GetString(u"SerialPort")) {
         const CString text = port->GetValue();
-        if (!ParseNetworkText(text) && IsSerialSettings(text)) {
-            GetSerialSettingPort(text, m_link.type);
-            GetSerialSettingBaud(text, m_link.baud);
-            GetSerialSettingDataBits(text, m_link.dataBits);
-            GetSerialSettingParity(text, m_link.parity);
-            GetSerialSettingStopBits(text, m_link.stopBits);
-            GetSerialSettingFlow(text, m_link.flow);
-        }
+        if (!ParseNetworkText(text) && IsSerialSettings(text)) ReadSerialLink(text, m_link);
         ShowLink();
         Lay(true);
     }
@@ -883,10 +880,7 @@ void CPreferencesScoreboardGeneralPage::StoreShown() {
         GetNetworkSettingPort(stored, was.port);
         same = was.type == m_link.type && was.address == m_link.address && was.port == m_link.port;
     } else if (IsSerialSettings(stored) && m_link.type >= 0) {
-        GetSerialSettingPort(stored, was.type);
-        same = GetSerialSettingBaud(stored, was.baud) && GetSerialSettingDataBits(stored, was.dataBits) &&
-               GetSerialSettingParity(stored, was.parity) && GetSerialSettingStopBits(stored, was.stopBits) &&
-               GetSerialSettingFlow(stored, was.flow) && was.type == m_link.type && was.baud == m_link.baud &&
+        same = ReadSerialLink(stored, was) && was.type == m_link.type && was.baud == m_link.baud &&
                was.dataBits == m_link.dataBits && was.parity == m_link.parity && was.stopBits == m_link.stopBits &&
                was.flow == m_link.flow;
     }

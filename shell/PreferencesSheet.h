@@ -138,6 +138,9 @@ private:
         uint32_t address = 0;
         uint16_t port = 0;
     };
+    // The six fields of a serial link text into link (each its default when
+    // it is missing or bad); true when all six were good.
+    static bool ReadSerialLink(const CString& text, Link& link);
     void FillGrid();
     void FillLinkList(KRGroup* row);
     void Show(KRGroup* definition);
