@@ -203,14 +203,7 @@ bool CAthleteListDlg::OnInitDialog() {
         const EventTypeCode type = Type();
         if (IsHorizontalEvent(type) && flight.m_horizontal.m_nQualifyAttempts > 0 && flight.m_horizontal.m_bFinalPhase)
             ReorderCheck();
-        m_pDoc->m_bNewMark = 0;
-        RebuildOrder(false);
-        ResolveJumpOff();
-        SelectNextUp();
-        UpdatePhaseControls();
-        UpdateFilterControls();
-        UpdateAthleteCaption();
-        UpdateRadiusCaption();
+        RefreshAll(false);
         m_pDoc->m_nDisplaySystem = Flight().m_nMeasureSystem;
 
         const CTSFlight& fl = Flight();
