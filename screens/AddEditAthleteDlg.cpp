@@ -119,10 +119,7 @@ namespace {
 // Mode 1 edits the request's athlete; mode 0 adds one.
 const bool provided = KOpeners::Provide(KWindow::AddEditAthlete, [](KOpenRequest& request) {
     CAddEditAthleteDlg dlg(request.parent);
-    dlg.m_pDoc = request.doc;
-    dlg.m_nEvent = request.flight.event;
-    dlg.m_nRound = request.flight.round;
-    dlg.m_nFlight = request.flight.flight;
+    AimAtFlight(dlg, request);
     dlg.m_nAthlete = request.mode == 1 ? request.athlete : -1;
     return dlg.DoModal();
 });

@@ -203,10 +203,7 @@ namespace {
 
 const bool provided = KOpeners::Provide(KWindow::ResetAthleteTimer, [](KOpenRequest& r) {
     ResetAthleteTimerDlg dlg(r.parent);
-    dlg.m_pDoc = r.doc;
-    dlg.m_nEvent = r.flight.event;
-    dlg.m_nRound = r.flight.round;
-    dlg.m_nFlight = r.flight.flight;
+    AimAtFlight(dlg, r);
     return dlg.DoModal();
 });
 

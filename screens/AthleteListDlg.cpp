@@ -998,10 +998,7 @@ namespace {
 
 const bool provided = KOpeners::Provide(KWindow::AthleteList, [](KOpenRequest& request) {
     CAthleteListDlg dlg(request.parent);
-    dlg.m_pDoc = request.doc;
-    dlg.m_nEvent = request.flight.event;
-    dlg.m_nRound = request.flight.round;
-    dlg.m_nFlight = request.flight.flight;
+    AimAtFlight(dlg, request);
     return dlg.DoModal();
 });
 

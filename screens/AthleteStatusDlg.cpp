@@ -249,10 +249,7 @@ namespace {
 
 const bool provided = KOpeners::Provide(KWindow::AthleteStatus, [](KOpenRequest& request) {
     CAthleteStatusDlg dlg(request.parent);
-    dlg.m_pDoc = request.doc;
-    dlg.m_nEvent = request.flight.event;
-    dlg.m_nRound = request.flight.round;
-    dlg.m_nFlight = request.flight.flight;
+    AimAtFlight(dlg, request);
     dlg.m_nPosition = request.value;
     return dlg.DoModal();
 });

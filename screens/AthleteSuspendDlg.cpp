@@ -68,10 +68,7 @@ namespace {
 
 const bool provided = KOpeners::Provide(KWindow::AthleteSuspend, [](KOpenRequest& request) {
     CAthleteSuspendDlg dlg(request.parent);
-    dlg.m_pDoc = request.doc;
-    dlg.m_nEvent = request.flight.event;
-    dlg.m_nRound = request.flight.round;
-    dlg.m_nFlight = request.flight.flight;
+    AimAtFlight(dlg, request);
     dlg.m_nAthlete = request.athlete;
     return dlg.DoModal();
 });

@@ -287,10 +287,7 @@ namespace {
 
 const bool flightProvided = KOpeners::Provide(KWindow::CheckInFlight, [](KOpenRequest& request) {
     CCheckInFlightDlg dlg(request.parent);
-    dlg.m_pDoc = request.doc;
-    dlg.m_nEvent = request.flight.event;
-    dlg.m_nRound = request.flight.round;
-    dlg.m_nFlight = request.flight.flight;
+    AimAtFlight(dlg, request);
     return dlg.DoModal();
 });
 

@@ -514,10 +514,7 @@ namespace {
 // mode: bit 0 wind entry, bit 1 fresh entry, bit 2 the wind came from the gauge.
 const bool provided = KOpeners::Provide(KWindow::Keypad, [](KOpenRequest& r) {
     CDataEntryDlg dlg(r.parent);
-    dlg.m_pDoc = r.doc;
-    dlg.m_nEvent = r.flight.event;
-    dlg.m_nRound = r.flight.round;
-    dlg.m_nFlight = r.flight.flight;
+    AimAtFlight(dlg, r);
     dlg.m_nAthlete = r.athlete;
     dlg.m_nAttempt = r.attempt;
     dlg.m_bWindEntry = (r.mode & 1) != 0;

@@ -313,10 +313,7 @@ namespace {
 
 const bool provided = KOpeners::Provide(KWindow::DistancePicker, [](KOpenRequest& r) {
     CDistanceSelectorDlg dlg(r.parent);
-    dlg.m_pDoc = r.doc;
-    dlg.m_nEvent = r.flight.event;
-    dlg.m_nRound = r.flight.round;
-    dlg.m_nFlight = r.flight.flight;
+    AimAtFlight(dlg, r);
     dlg.m_nAthlete = r.athlete;
     dlg.m_nPurpose = r.mode;
     dlg.m_nHeightIndex = r.value;

@@ -837,10 +837,7 @@ CString CHorizontalDataDlg::GetToolTipText(int commandId) {
 
 int OpenHorizontalData(KOpenRequest& request) {
     CHorizontalDataDlg dlg(request.parent);
-    dlg.m_pDoc = request.doc;
-    dlg.m_nEvent = request.flight.event;
-    dlg.m_nRound = request.flight.round;
-    dlg.m_nFlight = request.flight.flight;
+    AimAtFlight(dlg, request);
     dlg.m_nAthlete = request.athlete;
     return dlg.DoModal();
 }

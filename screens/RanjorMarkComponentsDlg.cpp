@@ -138,10 +138,7 @@ namespace {
 // The request's athlete and attempt (0-based) name the mark.
 const bool provided = KOpeners::Provide(KWindow::LaserComponents, [](KOpenRequest& request) {
     CRanjorMarkComponentsDlg dlg(request.parent);
-    dlg.m_pDoc = request.doc;
-    dlg.m_nEvent = request.flight.event;
-    dlg.m_nRound = request.flight.round;
-    dlg.m_nFlight = request.flight.flight;
+    AimAtFlight(dlg, request);
     dlg.m_nAthlete = request.athlete;
     dlg.m_nAttempt = request.attempt;
     return dlg.DoModal();

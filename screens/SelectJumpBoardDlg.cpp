@@ -82,10 +82,7 @@ namespace {
 // 2 a check-in list position).
 const bool provided = KOpeners::Provide(KWindow::BoardPicker, [](KOpenRequest& request) {
     CSelectJumpBoardDlg dlg(request.parent);
-    dlg.m_pDoc = request.doc;
-    dlg.m_nEvent = request.flight.event;
-    dlg.m_nRound = request.flight.round;
-    dlg.m_nFlight = request.flight.flight;
+    AimAtFlight(dlg, request);
     dlg.m_nAthleteRef = request.athlete;
     dlg.m_refKind = static_cast<BoardPickerRef>(request.mode);
     return dlg.DoModal();

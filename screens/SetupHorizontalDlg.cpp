@@ -503,10 +503,7 @@ namespace {
 // The athlete list's Setup Event: mode is the mask of the sections.
 const bool provided = KOpeners::Provide(KWindow::HorizontalSetup, [](KOpenRequest& r) {
     CSetupHorizontalDlg dlg(r.parent);
-    dlg.m_pDoc = r.doc;
-    dlg.m_nEvent = r.flight.event;
-    dlg.m_nRound = r.flight.round;
-    dlg.m_nFlight = r.flight.flight;
+    AimAtFlight(dlg, r);
     dlg.m_nSections = r.mode != 0 ? r.mode : int(SetupAll);
     return dlg.DoModal();
 });
@@ -514,10 +511,7 @@ const bool provided = KOpeners::Provide(KWindow::HorizontalSetup, [](KOpenReques
 // The laser's control points of a flight.
 const bool controlsProvided = KOpeners::Provide(KWindow::LaserControlsSetup, [](KOpenRequest& r) {
     CSetupRanjorControlsDlg dlg(r.parent);
-    dlg.m_pDoc = r.doc;
-    dlg.m_nEvent = r.flight.event;
-    dlg.m_nRound = r.flight.round;
-    dlg.m_nFlight = r.flight.flight;
+    AimAtFlight(dlg, r);
     return dlg.DoModal();
 });
 

@@ -640,10 +640,7 @@ namespace {
 
 const bool provided = KOpeners::Provide(KWindow::Standings, [](KOpenRequest& request) {
     CStandingsDlg dlg(request.parent);
-    dlg.m_pDoc = request.doc;
-    dlg.m_nEvent = request.flight.event;
-    dlg.m_nRound = request.flight.round;
-    dlg.m_nFlight = request.flight.flight;
+    AimAtFlight(dlg, request);
     dlg.m_nMode = request.mode;
     const int result = dlg.DoModal();
     request.mode = dlg.m_nMode;

@@ -18,12 +18,9 @@ namespace {
 
 const bool provided = KOpeners::Provide(KWindow::Transfer, [](KOpenRequest& r) {
     CTransferDlg dlg(r.parent);
-    dlg.m_pDoc = r.doc;
+    AimAtFlight(dlg, r);
     dlg.m_bWindAfterMark = r.mode == TransferNone || r.mode == TransferWindAfterMarkMode;
     dlg.m_nOperation = dlg.m_bWindAfterMark ? int(TransferNone) : r.mode;
-    dlg.m_nEvent = r.flight.event;
-    dlg.m_nRound = r.flight.round;
-    dlg.m_nFlight = r.flight.flight;
     dlg.m_nAthlete = r.athlete;
     dlg.m_nAttempt = r.attempt;
     const bool device = IsLaserOperation(dlg.m_nOperation) || IsWindRun(dlg.m_nOperation, dlg.m_bWindAfterMark);

@@ -607,10 +607,7 @@ namespace {
 // Mode 1 lets the official enter attempts; mode 0 only shows the athlete.
 const bool provided = KOpeners::Provide(KWindow::VerticalData, [](KOpenRequest& request) {
     CVerticalDataDlg dlg(request.parent);
-    dlg.m_pDoc = request.doc;
-    dlg.m_nEvent = request.flight.event;
-    dlg.m_nRound = request.flight.round;
-    dlg.m_nFlight = request.flight.flight;
+    AimAtFlight(dlg, request);
     dlg.m_nAthlete = request.athlete;
     dlg.m_bEntryAllowed = request.mode == 1 ? 1 : 0;
     return dlg.DoModal();

@@ -212,10 +212,7 @@ private:
 
 const bool provided = KOpeners::Provide(KWindow::BarHeights, [](KOpenRequest& request) {
     CViewBarHeightsDlg dlg(request.parent);
-    dlg.m_pDoc = request.doc;
-    dlg.m_nEvent = request.flight.event;
-    dlg.m_nRound = request.flight.round;
-    dlg.m_nFlight = request.flight.flight;
+    AimAtFlight(dlg, request);
     dlg.m_mode = static_cast<BarHeightsMode>(request.mode);
     dlg.m_nPosition = dlg.m_mode == BarHeightsMode::Heights ? 0 : request.athlete;
     const KOpeningHeightFlag flag(request.doc, dlg.m_mode != BarHeightsMode::Heights);

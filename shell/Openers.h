@@ -63,6 +63,16 @@ struct KOpenRequest {
     int value = -1;    // a further value in or out (see KWindow)
 };
 
+// Hands a window the request's meet and flight: its m_pDoc, m_nEvent,
+// m_nRound and m_nFlight.
+template <typename Window>
+void AimAtFlight(Window& window, const KOpenRequest& request) {
+    window.m_pDoc = request.doc;
+    window.m_nEvent = request.flight.event;
+    window.m_nRound = request.flight.round;
+    window.m_nFlight = request.flight.flight;
+}
+
 // Runs the window modally for the request; the window's result.
 using KOpener = std::function<int(KOpenRequest& request)>;
 
