@@ -300,34 +300,39 @@ protected:
     // a foul, "-" a pass.
     using Script = std::map<std::string, std::vector<std::string>>;  // by bib
 
-    // Runs the athlete list of a flight from the tree until nobody is up:
-    // each time, the athlete the list shows up is clicked, the screen
-    // opens on that athlete's next attempt, the official enters it and
-    // closes the screen. The number of screens opened.
-    int RunHorizontalFlight(int event, int flight, const Script& script, bool wind) {
+    // One turn of an athlete on a data-entry screen: the screen's template,
+    // the attempt entered (0-based; a height's index in a vertical flight)
+    // and what the official does on it. No enter: no turn left in the script.
+    struct Turn {
+        int screen = 0;
+        int attempt = -1;
+        std::function<void(CDialog&)> enter;
+    };
+    // Runs the athlete list of a flight from the tree until nobody is up (at
+    // most turns times): each time, the athlete upOf names is clicked, the
+    // screen of turnOf's turn must open on that athlete's attempt, the
+    // official enters it and closes the screen, and the boards must have got
+    // it. At the end the boards show the flight's last athlete. The number
+    // of screens opened.
+    int RunFlightFromList(int event, int flight, int turns, const std::function<int(const CTSFlight&)>& upOf,
+                          const std::function<Turn(const CTSFlight&, const CAthlete&, const std::string& bib)>& turnOf) {
         int screens = 0, lastUp = -1;
         const int e = EventIndex(event);
-        On(IDD_ATHLETE_LIST, [&, e, flight](CDialog& list) {
+        On(IDD_ATHLETE_LIST, [&, e, flight, turns](CDialog& list) {
             CTSFlight& f = Doc().m_events[e].m_rounds[0].m_flights[flight];
-            for (int guard = 0; guard < 200; ++guard) {
-                const int up = f.m_upSlots[UpSlotUp];
+            for (int guard = 0; guard < turns; ++guard) {
+                const int up = upOf(f);
                 if (up < 0) break;
-                const CAthlete& a = f.m_athletes[up];
-                const std::string bib = ToUtf8(a.m_strID);
-                const int attempt = a.m_marks.GetSize();
-                const auto it = script.find(bib);
-                if (it == script.end() || attempt >= int(it->second.size())) {
-                    ADD_FAILURE() << "athlete " << bib << " is up past the script at attempt " << attempt;
-                    break;
-                }
-                const std::string what = it->second[size_t(attempt)];
-                On(steps::HorizontalScreen, [&, what, attempt, bib, wind](CDialog& screen) {
+                const std::string bib = ToUtf8(f.m_athletes[up].m_strID);
+                const Turn turn = turnOf(f, f.m_athletes[up], bib);
+                if (!turn.enter) break;
+                On(turn.screen, [&, turn, up, bib](CDialog& screen) {
                     ++screens;
                     const int onDeck = f.m_upSlots[UpSlotOnDeck];
                     lastUp = up;
                     const int clockSeconds = AthleteTimerSeconds;
-                    steps::EnterHorizontal(screen, attempt, what, wind, bib);
-                    ScreenReachedBoards(flight, onDeck, attempt, clockSeconds, bib);
+                    turn.enter(screen);
+                    ScreenReachedBoards(flight, onDeck, turn.attempt, clockSeconds, bib);
                 });
                 const int before = screens;
                 ClearBoards();
@@ -346,25 +351,41 @@ protected:
         return screens;
     }
 
-    // Runs a vertical flight from its athlete list until nobody is up: the
-    // athlete up is clicked, the screen opens on the attempt the official
-    // expects, one of Make, Miss and Pass is pressed (a pass asked about is
-    // a pass of the whole height) and the screen closes. Scripts are a
+    // A horizontal flight from its athlete list: the screen opens on the
+    // athlete's next attempt, and the official enters the script's mark,
+    // foul or pass (with a wind where asked).
+    int RunHorizontalFlight(int event, int flight, const Script& script, bool wind) {
+        return RunFlightFromList(
+            event, flight, 200, [](const CTSFlight& f) { return f.m_upSlots[UpSlotUp]; },
+            [&script, wind](const CTSFlight&, const CAthlete& a, const std::string& bib) -> Turn {
+                const int attempt = a.m_marks.GetSize();
+                const auto it = script.find(bib);
+                if (it == script.end() || attempt >= int(it->second.size())) {
+                    ADD_FAILURE() << "athlete " << bib << " is up past the script at attempt " << attempt;
+                    return {};
+                }
+                const std::string what = it->second[size_t(attempt)];
+                return {steps::HorizontalScreen, attempt, [what, attempt, bib, wind](CDialog& screen) {
+                            steps::EnterHorizontal(screen, attempt, what, wind, bib);
+                        }};
+            });
+    }
+
+    // A vertical flight from its athlete list: the screen opens on the
+    // attempt the official expects, one of Make, Miss and Pass is pressed
+    // (a pass asked about is a pass of the whole height). Scripts are a
     // text a height: "XO", "-" ...
     int RunVerticalFlight(int event, int flight, const Script& script) {
-        int screens = 0, lastUp = -1;
-        const int e = EventIndex(event);
         On(steps::PassPrompt, [&](CDialog& p) {
             ++passPrompts;
             steps::PassTheHeight(p);
         });
-        On(IDD_ATHLETE_LIST, [&, e, flight](CDialog& list) {
-            CTSFlight& f = Doc().m_events[e].m_rounds[0].m_flights[flight];
-            for (int guard = 0; guard < 400; ++guard) {
-                const int up = f.m_upSlots[UpSlotTempUp] >= 0 ? f.m_upSlots[UpSlotTempUp] : f.m_upSlots[UpSlotUp];
-                if (up < 0) break;
-                const CAthlete& a = f.m_athletes[up];
-                const std::string bib = ToUtf8(a.m_strID);
+        return RunFlightFromList(
+            event, flight, 400,
+            [](const CTSFlight& f) {
+                return f.m_upSlots[UpSlotTempUp] >= 0 ? f.m_upSlots[UpSlotTempUp] : f.m_upSlots[UpSlotUp];
+            },
+            [&script](const CTSFlight& f, const CAthlete& a, const std::string& bib) -> Turn {
                 const int n = a.m_marks.GetSize();
                 int h = n, slot = 0;
                 if (n > 0 && !f.IsJumpOff() && !a.HasAttemptCode(n - 1, AttemptMake, 3) && a.GetAttemptsAt(n - 1) < 3) {
@@ -373,33 +394,15 @@ protected:
                 }
                 const auto it = script.find(bib);
                 if (it == script.end() || h >= int(it->second.size()) || slot >= int(it->second[size_t(h)].size())) {
-                    ADD_FAILURE() << "athlete " << bib << " is up past the script at height " << h << " attempt " << slot;
-                    break;
+                    ADD_FAILURE() << "athlete " << bib << " is up past the script at height " << h << " attempt "
+                                  << slot;
+                    return {};
                 }
                 const char result = it->second[size_t(h)][size_t(slot)];
-                On(steps::VerticalScreen, [&, result, h, slot, bib](CDialog& screen) {
-                    ++screens;
-                    const int onDeck = f.m_upSlots[UpSlotOnDeck];
-                    lastUp = up;
-                    const int clockSeconds = AthleteTimerSeconds;
-                    steps::EnterVertical(screen, h, slot, result, bib);
-                    ScreenReachedBoards(flight, onDeck, h, clockSeconds, bib);
-                });
-                const int before = screens;
-                ClearBoards();
-                EXPECT_TRUE(KUi::GridClick(list, IDC_LIST_GRID, RowOf(list, up), 2));
-                if (screens == before) {
-                    ADD_FAILURE() << "no screen opened for bib " << bib;
-                    break;
-                }
-            }
-            KUi::Tool(list, ID_LIST_CLOSE);
-        });
-        EXPECT_TRUE(Pick(e, 0, flight));
-        // The boards show the flight's last athlete, on a copy of the flight.
-        EXPECT_EQ(BoardsShow(), ToUtf8(Format(u"%ld,%d,1: %d", long(event), Flight(event, flight).m_athletes.GetSize(),
-                                              flight * 256 + lastUp)));
-        return screens;
+                return {steps::VerticalScreen, h, [result, h, slot, bib](CDialog& screen) {
+                            steps::EnterVertical(screen, h, slot, result, bib);
+                        }};
+            });
     }
 
     // Check-In Round from the tree: everyone of the round checked in.
