@@ -1,5 +1,6 @@
-// What the window tests on the real widgets share: where a picture goes, and
-// a modal run that a forgotten answer cannot hang.
+// What the window tests on the real widgets share: where a picture goes, a
+// modal run that a forgotten answer cannot hang, and a fixture with the
+// default store.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,8 +9,11 @@
 #include <functional>
 #include <string>
 
+#include "foundation/Registry.h"
+#include "foundation/StoreAccess.h"
 #include "platform/Backend.h"
 #include "platform/WxTestDriver.h"
+#include "resources/Defaults.h"
 
 // The file of a window's picture in the build folder's "shots".
 inline std::string ShotPath(const std::string& name) {
@@ -39,3 +43,31 @@ inline int RunWithWatchdog(CDialog& dlg, std::function<void(CDialog&)> act, int 
     });
     return DoModalWithWatchdog(dlg);
 }
+
+// A window test with the default store and its texts; afterwards the store
+// and the text lookup of before are back, no answer is left queued, and no
+// toolkit assertion may have failed during the test.
+class WxStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        KModal::Clear();
+        m_asserts = KWx::AssertCount();
+        m_previousStore = theRegistry;
+        theRegistry = CreateDefaultRegistry();
+        m_previousLookup = SetTextLookup([](const CString& key) { return StoreText(key); });
+    }
+    void TearDown() override {
+        KWx::StopWatchdog();
+        EXPECT_EQ(KWx::AssertCount(), m_asserts) << "toolkit assertions failed";
+        SetTextLookup(m_previousLookup);
+        delete theRegistry;
+        theRegistry = m_previousStore;
+        KModal::Clear();
+    }
+    int Run(CDialog& dlg, std::function<void(CDialog&)> act) { return RunWithWatchdog(dlg, std::move(act)); }
+
+private:
+    int m_asserts = 0;
+    KRegistry* m_previousStore = nullptr;
+    KTextLookup m_previousLookup;
+};

@@ -23,30 +23,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-
-class EntryToolsWx : public ::testing::Test {
+class EntryToolsWx : public WxStoreTest {
 protected:
-    void SetUp() override {
-        KModal::Clear();
-        asserts = KWx::AssertCount();
-        previousStore = theRegistry;
-        theRegistry = CreateDefaultRegistry();
-        previousLookup = SetTextLookup([](const CString& key) { return StoreText(key); });
-    }
-    void TearDown() override {
-        KWx::StopWatchdog();
-        EXPECT_EQ(KWx::AssertCount(), asserts) << "toolkit assertions failed";
-        SetTextLookup(previousLookup);
-        delete theRegistry;
-        theRegistry = previousStore;
-        KModal::Clear();
-    }
-    int Run(CDialog& dlg, std::function<void(CDialog&)> act) { return RunWithWatchdog(dlg, std::move(act)); }
-
     CTarsionDoc doc;
-    int asserts = 0;
-    KRegistry* previousStore = nullptr;
-    KTextLookup previousLookup;
 };
 
 TEST_F(EntryToolsWx, TheEnglishKeypadTakesKeysAndClicks) {

@@ -23,15 +23,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-
-class StandingsWx : public ::testing::Test {
+class StandingsWx : public WxStoreTest {
 protected:
     void SetUp() override {
-        KModal::Clear();
-        asserts = KWx::AssertCount();
-        previousStore = theRegistry;
-        theRegistry = CreateDefaultRegistry();
-        previousLookup = SetTextLookup([](const CString& key) { return StoreText(key); });
+        WxStoreTest::SetUp();
         // Message boxes are noted and answered with their first button.
         AnswerMessageBoxes([this](const CString&, unsigned, const CString& key) {
             messages.push_back(ToUtf8(key));
@@ -39,15 +34,9 @@ protected:
         });
     }
     void TearDown() override {
-        KWx::StopWatchdog();
         AnswerMessageBoxes(nullptr);
-        EXPECT_EQ(KWx::AssertCount(), asserts) << "toolkit assertions failed";
-        SetTextLookup(previousLookup);
-        delete theRegistry;
-        theRegistry = previousStore;
-        KModal::Clear();
+        WxStoreTest::TearDown();
     }
-    int Run(CDialog& dlg, std::function<void(CDialog&)> act) { return RunWithWatchdog(dlg, std::move(act)); }
     void HighJump() {
         MeetBuilder b(doc);
         b.Event(7, "High Jump", EventTypeHighJump).Heights({1.80, 1.85, 1.90, 1.95});
@@ -60,9 +49,6 @@ protected:
 
     CTarsionDoc doc;
     std::vector<std::string> messages;
-    int asserts = 0;
-    KRegistry* previousStore = nullptr;
-    KTextLookup previousLookup;
 };
 
 TEST_F(StandingsWx, TheStandingsOfAHighJumpWithATieForFirst) {

@@ -25,30 +25,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class VerticalDataWx : public ::testing::Test {
+class VerticalDataWx : public WxStoreTest {
 protected:
-    void SetUp() override {
-        KModal::Clear();
-        asserts = KWx::AssertCount();
-        previousStore = theRegistry;
-        theRegistry = CreateDefaultRegistry();
-        previousLookup = SetTextLookup([](const CString& key) { return StoreText(key); });
-    }
-    void TearDown() override {
-        KWx::StopWatchdog();
-        EXPECT_EQ(KWx::AssertCount(), asserts) << "toolkit assertions failed";
-        SetTextLookup(previousLookup);
-        delete theRegistry;
-        theRegistry = previousStore;
-        KModal::Clear();
-    }
-
     TempHome home{TempHome::ModelFolders};
     RecordingApp app;
     CTarsionDoc doc;
-    int asserts = 0;
-    KRegistry* previousStore = nullptr;
-    KTextLookup previousLookup;
 };
 
 TEST_F(VerticalDataWx, ARunningHighJumpShowsMakesMissesAndPasses) {
