@@ -15,6 +15,7 @@
 #include "resources/ScoreboardPrefsIds.h"
 #include "shell/MessageBoxDlg.h"
 #include "shell/ScoreboardPrefsDialogs.h"
+#include "tests/support/ScreenTest.h"
 
 namespace {
 
@@ -25,26 +26,13 @@ const char16_t* const DefinitionKeys[] = {
     u"AutoDisplayMark:Bool=0", u"AutoDisplayNext:Bool=0",    u"AutoConvert:Bool=0",
     u"OutputValidSim:Bool=1", u"AutoConvertWaitTime:Int=3000", u"OutputAthleteTimer:Bool=0"};
 
-class ScoreboardDialogsTest : public ::testing::Test {
+class ScoreboardDialogsTest : public ScreenTest {
 protected:
     void SetUp() override {
-        KModal::Clear();
-        m_previousStore = theRegistry;
-        theRegistry = CreateDefaultRegistry();
-        m_previousLookup = SetTextLookup([](const CString& key) { return theRegistry->GetText(key); });
-        m_sink.SetInitialized(true);
-        m_previousSink = SetMessageSink(&m_sink);
+        ScreenTest::SetUp();
         definition = NewDefinition(u"1\\:=");
         ASSERT_NE(definition, nullptr);
         for (const char16_t* key : DefinitionKeys) definition->FindNode(key);
-    }
-    void TearDown() override {
-        EXPECT_EQ(KModal::UnansweredCount(), 0);
-        SetMessageSink(m_previousSink);
-        SetTextLookup(m_previousLookup);
-        delete theRegistry;
-        theRegistry = m_previousStore;
-        KModal::Clear();
     }
 
     static KRGroup* NewDefinition(const char16_t* line) {
@@ -55,8 +43,7 @@ protected:
 
     int Results(std::function<void(CDialog&)> asUser) {
         CPreferencesScoreboardResultsDlg dlg(definition, u"Field 1");
-        KModal::Push(std::move(asUser));
-        return dlg.DoModal();
+        return RunAsUser(dlg, std::move(asUser));
     }
     int Int(const char16_t* key) { return definition->GetInt(key) ? definition->GetInt(key)->GetValue() : -999; }
     int Bool(const char16_t* key) { return definition->GetBool(key) ? definition->GetBool(key)->GetValue() : -1; }
@@ -73,10 +60,6 @@ protected:
     }
 
     KRGroup* definition = nullptr;
-    KRegistry* m_previousStore = nullptr;
-    KTextLookup m_previousLookup;
-    CMessageBoxSink m_sink;
-    KMessageSink* m_previousSink = nullptr;
 };
 
 TEST_F(ScoreboardDialogsTest, ShowsTheDefinitionAndOkWithoutChangesKeepsEveryKey) {
@@ -194,10 +177,9 @@ TEST_F(ScoreboardDialogsTest, MissingTimerAndValidMarkKeysShowCheckedAndAreAdded
 }
 
 TEST_F(ScoreboardDialogsTest, AdvancedDialogWritesTheSharedTransmissionKeys) {
-    auto run = [](std::function<void(CDialog&)> asUser) {
+    auto run = [this](std::function<void(CDialog&)> asUser) {
         CPreferencesScoreboardAdvancedDlg dlg;
-        KModal::Push(std::move(asUser));
-        return dlg.DoModal();
+        return RunAsUser(dlg, std::move(asUser));
     };
     theRegistry->SetBool(u"\\Scoreboards\\SendAsByteNotBuffer", true);
     theRegistry->SetInt(u"\\Scoreboards\\Optimize", 1);
