@@ -16,6 +16,7 @@
 #include "links/Plugins.h"
 #include "model/EventSettings.h"
 #include "tests/links/TransferTest.h"
+#include "tests/links/plugins/InstallStandIn.h"
 #include "tests/links/plugins/StandIn.h"
 #include "tests/support/Meet.h"
 
@@ -46,17 +47,7 @@ public:
     StandInDevices(const StandInDevices&) = delete;
     StandInDevices& operator=(const StandInDevices&) = delete;
 
-    StandInScript* Install(const char* standIn, const char* file) {
-        const std::filesystem::path target = folder / file;
-        std::filesystem::copy_file(std::filesystem::path(TARSION_STANDIN_DIR) / (std::string(standIn) + ".so"), target,
-                                   std::filesystem::copy_options::overwrite_existing);
-        void* h = dlopen(target.c_str(), RTLD_NOW | RTLD_LOCAL);
-        EXPECT_NE(h, nullptr) << dlerror();
-        if (!h) return nullptr;
-        held.push_back(h);
-        auto get = reinterpret_cast<StandInGetScriptFunc>(dlsym(h, "StandInGetScript"));
-        return get ? get() : nullptr;
-    }
+    StandInScript* Install(const char* standIn, const char* file) { return InstallStandIn(folder, standIn, file, held); }
 
     std::filesystem::path folder;
     StandInScript* laser = nullptr;

@@ -15,6 +15,7 @@
 #include "foundation/Registry.h"
 #include "links/Plugins.h"
 #include "model/Mark.h"
+#include "tests/links/plugins/InstallStandIn.h"
 #include "tests/links/plugins/StandIn.h"
 
 namespace fs = std::filesystem;
@@ -68,17 +69,7 @@ protected:
 
     // Copies stand-in standIn into the program folder as file and returns its
     // script, reached through the same library the loader will open.
-    StandInScript* Install(const char* standIn, const char* file) {
-        const fs::path target = folder / file;
-        fs::copy_file(fs::path(TARSION_STANDIN_DIR) / (std::string(standIn) + ".so"), target,
-                      fs::copy_options::overwrite_existing);
-        void* h = dlopen(target.c_str(), RTLD_NOW | RTLD_LOCAL);
-        EXPECT_NE(h, nullptr) << dlerror();
-        if (!h) return nullptr;
-        held.push_back(h);
-        auto get = reinterpret_cast<StandInGetScriptFunc>(dlsym(h, "StandInGetScript"));
-        return get ? get() : nullptr;
-    }
+    StandInScript* Install(const char* standIn, const char* file) { return InstallStandIn(folder, standIn, file, held); }
     void WriteText(const char* file, const char* text) { std::ofstream(folder / file) << text; }
 
     void LoadAll() {

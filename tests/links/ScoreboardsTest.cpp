@@ -21,6 +21,7 @@
 #include "links/ScoreboardCommands.h"
 #include "links/Scoreboards.h"
 #include "model/TarsionDoc.h"
+#include "tests/links/plugins/InstallStandIn.h"
 #include "tests/links/plugins/StandIn.h"
 #include "tests/support/Meet.h"
 #include "tests/support/RecordingApp.h"
@@ -76,16 +77,10 @@ protected:
 
     // The stand-in as the program's scoreboard library, and its script.
     StandInScript* Install() {
-        const fs::path target = folder / ScoreboardLibraryFile;
-        fs::copy_file(fs::path(TARSION_STANDIN_DIR) / "standin_scoreboard.so", target,
-                      fs::copy_options::overwrite_existing);
-        void* h = dlopen(target.c_str(), RTLD_NOW | RTLD_LOCAL);
-        EXPECT_NE(h, nullptr) << dlerror();
-        if (!h) return nullptr;
-        held.push_back(h);
-        auto get = reinterpret_cast<StandInGetScriptFunc>(dlsym(h, "StandInGetScript"));
+        StandInScript* script = InstallStandIn(folder, "standin_scoreboard", ScoreboardLibraryFile, held);
+        if (!script) return nullptr;
         EXPECT_TRUE(LoadScoreboardPlugin(folder));
-        return get ? get() : nullptr;
+        return script;
     }
 
     // The start-up's part: the scripts, then the manager.

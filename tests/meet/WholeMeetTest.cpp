@@ -56,6 +56,7 @@
 #include "resources/PreferencesIds.h"
 #include "resources/ScoreboardPrefsIds.h"
 #include "tests/links/TestServer.h"
+#include "tests/links/plugins/InstallStandIn.h"
 #include "tests/links/plugins/StandIn.h"
 #include "tests/meet/ScreenSteps.h"
 #include "tests/support/TempHome.h"
@@ -96,7 +97,7 @@ protected:
     void TearDown() override {
         if (theApp.m_bInitialized || theApp.m_pMainWnd) theApp.ExitInstance();
         KModal::Clear();
-        if (boardsLibrary) dlclose(boardsLibrary);
+        for (void* h : boardsLibraries) dlclose(h);
     }
 
     // --- The scoreboards --------------------------------------------------
@@ -108,14 +109,8 @@ protected:
     void InstallBoards() {
         const fs::path program = home.Program();
         std::ofstream(program / "Field.lss") << "; Defaults: 2\n";
-        const fs::path target = program / ScoreboardLibraryFile;
-        fs::copy_file(fs::path(TARSION_STANDIN_DIR) / "standin_scoreboard.so", target,
-                      fs::copy_options::overwrite_existing);
-        boardsLibrary = dlopen(target.c_str(), RTLD_NOW | RTLD_LOCAL);
-        ASSERT_NE(boardsLibrary, nullptr) << dlerror();
-        auto get = reinterpret_cast<StandInGetScriptFunc>(dlsym(boardsLibrary, "StandInGetScript"));
-        ASSERT_NE(get, nullptr);
-        boards = get();
+        boards = InstallStandIn(program, "standin_scoreboard", ScoreboardLibraryFile, boardsLibraries);
+        ASSERT_NE(boards, nullptr);
     }
     // What the boards got while a data-entry screen was open: both boards
     // the same calls (the results board alone then reads the display); the
@@ -486,7 +481,7 @@ protected:
     std::map<std::string, int> answers;
     std::vector<int> transfers;
     int passPrompts = 0;
-    void* boardsLibrary = nullptr;
+    std::vector<void*> boardsLibraries;
     StandInScript* boards = nullptr;
 };
 

@@ -24,6 +24,7 @@
 #include "resources/StandingsIds.h"
 #include "screens/StandingsDlg.h"
 #include "screens/EntryServices.h"
+#include "tests/links/plugins/InstallStandIn.h"
 #include "tests/links/plugins/StandIn.h"
 #include "tests/screens/HorizontalDataFixture.h"
 
@@ -65,19 +66,13 @@ protected:
         const fs::path program = home.Program();
         fs::create_directories(program);
         if (script) std::ofstream(program / "Field.lss") << "; Defaults: 2\n";
-        const fs::path target = program / ScoreboardLibraryFile;
-        fs::copy_file(fs::path(TARSION_STANDIN_DIR) / "standin_scoreboard.so", target,
-                      fs::copy_options::overwrite_existing);
-        void* h = dlopen(target.c_str(), RTLD_NOW | RTLD_LOCAL);
-        EXPECT_NE(h, nullptr);
-        if (!h) return nullptr;
-        m_held.push_back(h);
+        StandInScript* s = InstallStandIn(program, "standin_scoreboard", ScoreboardLibraryFile, m_held);
+        if (!s) return nullptr;
         EXPECT_TRUE(LoadScoreboardPlugin(program));
         ScanScripts(FromUtf8(program.string()));
         Define(boards, timer);
         CreateScoreboardManager(&doc);
-        auto get = reinterpret_cast<StandInGetScriptFunc>(dlsym(h, "StandInGetScript"));
-        return get ? get() : nullptr;
+        return s;
     }
     std::vector<std::string> Calls(StandInScript* s, std::initializer_list<const char*> prefixes) {
         std::lock_guard<std::mutex> g(s->lock);

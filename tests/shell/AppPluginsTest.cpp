@@ -10,6 +10,7 @@
 #include "platform/Dialog.h"
 #include "resources/ShellIds.h"
 #include "shell/TarsionApp.h"
+#include "tests/links/plugins/InstallStandIn.h"
 #include "tests/links/plugins/StandIn.h"
 #include "tests/support/Files.h"
 #include "tests/support/TempHome.h"
@@ -19,13 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 
 StandInScript* Install(const TempHome& home, const char* standIn, const char* file, std::vector<void*>& held) {
-    const fs::path target = home.Program() / file;
-    fs::copy_file(fs::path(TARSION_STANDIN_DIR) / (std::string(standIn) + ".so"), target);
-    void* h = dlopen(target.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!h) return nullptr;
-    held.push_back(h);
-    auto get = reinterpret_cast<StandInGetScriptFunc>(dlsym(h, "StandInGetScript"));
-    return get ? get() : nullptr;
+    return InstallStandIn(home.Program(), standIn, file, held);
 }
 
 TEST(AppPlugins, TheLaserAndWindObjectsAreHandedBackAtExit) {

@@ -21,6 +21,7 @@
 #include "shell/MessageBoxDlg.h"
 #include "shell/PreferencesSheet.h"
 #include "shell/TarsionApp.h"
+#include "tests/links/plugins/InstallStandIn.h"
 #include "tests/links/plugins/StandIn.h"
 #include "tests/support/Files.h"
 #include "tests/support/TempHome.h"
@@ -103,11 +104,8 @@ protected:
     }
     // The stand-in laser and wind plug-ins in the program folder.
     void InstallPlugins() {
-        for (auto [standIn, file] : {std::pair{"standin_ranjor", RanjorLibraryFile}, {"standin_wind", WindLibraryFile}}) {
-            const fs::path target = m_home.Program() / file;
-            fs::copy_file(fs::path(TARSION_STANDIN_DIR) / (std::string(standIn) + ".so"), target);
-            if (void* h = dlopen(target.c_str(), RTLD_NOW | RTLD_LOCAL)) m_held.push_back(h);
-        }
+        for (auto [standIn, file] : {std::pair{"standin_ranjor", RanjorLibraryFile}, {"standin_wind", WindLibraryFile}})
+            InstallStandIn(m_home.Program(), standIn, file, m_held);
     }
     void Start() {
         ASSERT_TRUE(theApp.InitInstance({}));

@@ -24,6 +24,7 @@
 #include "resources/ScoreboardPrefsIds.h"
 #include "shell/PreferencesSheet.h"
 #include "shell/TarsionApp.h"
+#include "tests/links/plugins/InstallStandIn.h"
 #include "tests/links/plugins/StandIn.h"
 #include "tests/support/TempHome.h"
 
@@ -79,15 +80,8 @@ protected:
         const fs::path program = m_home.Program();
         fs::create_directories(program);
         for (const char* script : {"Throws.lss", "Jumps.lss", "Field.lss"}) std::ofstream(program / script) << "; x\n";
-        const fs::path target = program / ScoreboardLibraryFile;
-        fs::copy_file(fs::path(TARSION_STANDIN_DIR) / "standin_scoreboard.so", target,
-                      fs::copy_options::overwrite_existing);
-        void* h = dlopen(target.c_str(), RTLD_NOW | RTLD_LOCAL);
-        ASSERT_NE(h, nullptr);
-        m_held.push_back(h);
-        auto get = reinterpret_cast<StandInGetScriptFunc>(dlsym(h, "StandInGetScript"));
-        ASSERT_NE(get, nullptr);
-        m_script = get();
+        m_script = InstallStandIn(program, "standin_scoreboard", ScoreboardLibraryFile, m_held);
+        ASSERT_NE(m_script, nullptr);
     }
     // The program started; the serial ports are COM1 and COM2.
     void Start() {
