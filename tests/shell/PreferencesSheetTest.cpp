@@ -23,6 +23,7 @@
 #include "shell/TarsionApp.h"
 #include "tests/links/plugins/InstallStandIn.h"
 #include "tests/links/plugins/StandIn.h"
+#include "tests/shell/ProgramTest.h"
 #include "tests/support/Files.h"
 #include "tests/support/TempHome.h"
 
@@ -94,22 +95,12 @@ std::string FileValue(const std::string& file, const CString& key) {
     return line.substr(line.find('=') + 1);
 }
 
-class PreferencesSheet : public ::testing::Test {
+class PreferencesSheet : public ProgramTest {
 protected:
-    void SetUp() override { KModal::Clear(); }
-    void TearDown() override {
-        if (theApp.m_bInitialized || theApp.m_pMainWnd) theApp.ExitInstance();
-        for (void* h : m_held) dlclose(h);
-        KModal::Clear();
-    }
     // The stand-in laser and wind plug-ins in the program folder.
     void InstallPlugins() {
         for (auto [standIn, file] : {std::pair{"standin_ranjor", RanjorLibraryFile}, {"standin_wind", WindLibraryFile}})
             InstallStandIn(m_home.Program(), standIn, file, m_held);
-    }
-    void Start() {
-        ASSERT_TRUE(theApp.InitInstance({}));
-        ASSERT_NE(theApp.m_pDocument, nullptr);
     }
     // Opens the sheet; act runs on it while it is shown and ends it.
     int Open(std::function<void(CPreferencesSheet&)> act) {
@@ -122,9 +113,6 @@ protected:
         return theApp.m_pDocument->ShowPreferences(nullptr);
     }
     fs::path ConfigPath() const { return theApp.DataFolder() / "Tarsion.cfg"; }
-
-    TempHome m_home{TempHome::ProgramHome};
-    std::vector<void*> m_held;
 };
 
 TEST_F(PreferencesSheet, OpensOnGeneralAndRemembersTheTabOfTheLastOk) {

@@ -26,6 +26,7 @@
 #include "shell/TarsionApp.h"
 #include "tests/links/plugins/InstallStandIn.h"
 #include "tests/links/plugins/StandIn.h"
+#include "tests/shell/ProgramTest.h"
 #include "tests/support/TempHome.h"
 
 namespace {
@@ -67,14 +68,8 @@ std::string ConfigText(const fs::path& path) {
     return out;
 }
 
-class ScoreboardPage : public ::testing::Test {
+class ScoreboardPage : public ProgramTest {
 protected:
-    void SetUp() override { KModal::Clear(); }
-    void TearDown() override {
-        if (theApp.m_bInitialized || theApp.m_pMainWnd) theApp.ExitInstance();
-        for (void* h : m_held) dlclose(h);
-        KModal::Clear();
-    }
     // The stand-in as the program's scoreboard library, with three scripts.
     void InstallBoards() {
         const fs::path program = m_home.Program();
@@ -85,8 +80,8 @@ protected:
     }
     // The program started; the serial ports are COM1 and COM2.
     void Start() {
-        ASSERT_TRUE(theApp.InitInstance({}));
-        ASSERT_NE(theApp.m_pDocument, nullptr);
+        ProgramTest::Start();
+        if (HasFatalFailure()) return;
         const fs::path dev = m_home.Root() / "dev";
         fs::create_directories(dev);
         for (const char* name : {"ttyS0", "ttyS1"}) std::ofstream(dev / name) << "";
@@ -131,8 +126,6 @@ protected:
     static int Entry(CDialog& page, int id, const CString& text) { return page.FindStringExact(id, -1, text); }
     fs::path ConfigPath() const { return theApp.DataFolder() / "Tarsion.cfg"; }
 
-    TempHome m_home{TempHome::ProgramHome};
-    std::vector<void*> m_held;
     StandInScript* m_script = nullptr;
 };
 
