@@ -105,6 +105,16 @@ int FlowOfIndex(int index) {
     return index == 1 ? CSerialPort::FlowRtsCts : index == 2 ? CSerialPort::FlowXonXoff : CSerialPort::FlowNone;
 }
 
+// The entries of the data bits, parity, stop bits and flow lists that show
+// a setting, and the settings the entries stand for.
+int DataBitsEntry(int bits) { return bits == 7 ? 0 : 1; }
+int ParityEntry(int parity) { return parity == CSerialPort::ParityNone ? 0 : 1; }
+int StopBitsEntry(int stop) { return stop == 0 ? 0 : 1; }
+int FlowEntry(int flow) { return flow == 0 ? 0 : flow == 1 ? 1 : 2; }
+int DataBitsOfEntry(int entry) { return entry == 0 ? 7 : 8; }
+int ParityOfEntry(int entry) { return entry == 1 ? CSerialPort::ParityEven : CSerialPort::ParityNone; }
+int StopBitsOfEntry(int entry) { return entry == 1 ? CSerialPort::StopBitsTwo : CSerialPort::StopBitsOne; }
+
 // The ids of the serial-parameter labels and lists.
 std::vector<int> SerialIds(const int (&ids)[10]) { return std::vector<int>(std::begin(ids), std::end(ids)); }
 
@@ -217,11 +227,10 @@ void KDeviceLink::ShowStored() {
     }
     m_page.SetCurSel(m_ids.link, choice);
     m_page.SetCurSel(m_ids.serial[1], BaudIndex(ReadInt(Key(u"Serial\\BaudRate"), 9600)));
-    m_page.SetCurSel(m_ids.serial[3], ReadInt(Key(u"Serial\\DataBits"), 8) == 7 ? 0 : 1);
-    m_page.SetCurSel(m_ids.serial[5], ReadInt(Key(u"Serial\\Parity"), CSerialPort::ParityNone) == CSerialPort::ParityNone ? 0 : 1);
-    m_page.SetCurSel(m_ids.serial[7], ReadInt(Key(u"Serial\\StopBits"), 0) == 0 ? 0 : 1);
-    const int flow = ReadInt(Key(u"Serial\\FlowControl"), 0);
-    m_page.SetCurSel(m_ids.serial[9], flow == 0 ? 0 : flow == 1 ? 1 : 2);
+    m_page.SetCurSel(m_ids.serial[3], DataBitsEntry(ReadInt(Key(u"Serial\\DataBits"), 8)));
+    m_page.SetCurSel(m_ids.serial[5], ParityEntry(ReadInt(Key(u"Serial\\Parity"), CSerialPort::ParityNone)));
+    m_page.SetCurSel(m_ids.serial[7], StopBitsEntry(ReadInt(Key(u"Serial\\StopBits"), 0)));
+    m_page.SetCurSel(m_ids.serial[9], FlowEntry(ReadInt(Key(u"Serial\\FlowControl"), 0)));
     m_page.SetDlgItemText(m_ids.address, ReadText(Key(u"Network\\IPAddress")));
     m_page.SetDlgItemText(m_ids.port, Number(ReadInt(Key(u"Network\\Port"), 1950)));
 }
@@ -263,9 +272,9 @@ bool KDeviceLink::Check(long& port, CString& address) {
 
 void KDeviceLink::Save(long port, const CString& address) {
     WriteInt(Key(u"Serial\\BaudRate"), BaudOfIndex(m_page.GetCurSel(m_ids.serial[1])));
-    WriteInt(Key(u"Serial\\DataBits"), m_page.GetCurSel(m_ids.serial[3]) == 0 ? 7 : 8);
-    WriteInt(Key(u"Serial\\Parity"), m_page.GetCurSel(m_ids.serial[5]) == 1 ? CSerialPort::ParityEven : CSerialPort::ParityNone);
-    WriteInt(Key(u"Serial\\StopBits"), m_page.GetCurSel(m_ids.serial[7]) == 1 ? CSerialPort::StopBitsTwo : CSerialPort::StopBitsOne);
+    WriteInt(Key(u"Serial\\DataBits"), DataBitsOfEntry(m_page.GetCurSel(m_ids.serial[3])));
+    WriteInt(Key(u"Serial\\Parity"), ParityOfEntry(m_page.GetCurSel(m_ids.serial[5])));
+    WriteInt(Key(u"Serial\\StopBits"), StopBitsOfEntry(m_page.GetCurSel(m_ids.serial[7])));
     WriteInt(Key(u"Serial\\FlowControl"), FlowOfIndex(m_page.GetCurSel(m_ids.serial[9])));
     WriteText(Key(u"Network\\IPAddress"), address);
     WriteInt(Key(u"Network\\Port"), port);
@@ -586,19 +595,6 @@ const int SbScriptLists[3] = {IDC_SB_METRIC, IDC_SB_ENGLISH, IDC_SB_STANDINGS};
 const char16_t* const SbScriptKeys[3] = {u"MetricScript", u"EnglishScript", u"StandingsScript"};
 constexpr KColor SbDeletedText = RGB(150, 150, 150);
 
-// Field 0 of a link text as a whole number; false when it is none.
-bool LinkKind(const CString& text, long& kind) {
-    CStringEx field;
-    CStringEx(text).GetField(field, 0, u',');
-    return !field.empty() && field.ToLong(&kind, 10) && field.empty();
-}
-
-// The serial lists' entries that show a link's settings.
-int DataBitsEntry(int bits) { return bits == 7 ? 0 : 1; }
-int ParityEntry(int parity) { return parity == CSerialPort::ParityEven ? 1 : 0; }
-int StopBitsEntry(int stop) { return stop == CSerialPort::StopBitsTwo ? 1 : 0; }
-int FlowEntry(int flow) { return flow == CSerialPort::FlowRtsCts ? 1 : flow == CSerialPort::FlowXonXoff ? 2 : 0; }
-
 }  // namespace
 
 CPreferencesScoreboardGeneralPage::CPreferencesScoreboardGeneralPage() : CPreferencesPage(IDD_PREFS_SCOREBOARD) {
@@ -687,7 +683,7 @@ void CPreferencesScoreboardGeneralPage::FillGrid() {
         KRString* port = g->GetString(u"SerialPort");
         if (port && port->m_pSetterData) {
             long kind = 0;
-            status = LinkKind(port->GetValue(), kind) && kind != 0
+            status = GetSerialSettingPort(port->GetValue(), kind) && kind != 0
                          ? LoadText(u"\\Strings\\Dialogs\\Preferences\\Scoreboard\\Running", u"Running")
                          : LoadText(u"\\Strings\\Dialogs\\Preferences\\Scoreboard\\NotRunning", u"Not Running");
         } else {
@@ -713,7 +709,7 @@ void CPreferencesScoreboardGeneralPage::FillLinkList(KRGroup* row) {
     long ownPort = 0;
     if (row) {
         long kind = 0;
-        if (LinkKind(row->GetText(u"SerialPort"), kind) && kind >= 0) ownPort = kind;
+        if (GetSerialSettingPort(row->GetText(u"SerialPort"), kind) && kind >= 0) ownPort = kind;
     }
     CArrayEx<CString> list;
     CTarsionDoc* doc = m_pDoc;
@@ -828,9 +824,9 @@ void CPreferencesScoreboardGeneralPage::ReadLink() {
                           GetCurSel(IDC_SB_STOPBITS), GetCurSel(IDC_SB_FLOW)};
     auto changed = [&](int i) { return entry[i] >= 0 && entry[i] != m_shownSerial[i]; };
     if (changed(0)) m_link.baud = BaudOfIndex(entry[0]);
-    if (changed(1)) m_link.dataBits = entry[1] == 0 ? 7 : 8;
-    if (changed(2)) m_link.parity = entry[2] == 1 ? CSerialPort::ParityEven : CSerialPort::ParityNone;
-    if (changed(3)) m_link.stopBits = entry[3] == 1 ? CSerialPort::StopBitsTwo : CSerialPort::StopBitsOne;
+    if (changed(1)) m_link.dataBits = uint8_t(DataBitsOfEntry(entry[1]));
+    if (changed(2)) m_link.parity = ParityOfEntry(entry[2]);
+    if (changed(3)) m_link.stopBits = StopBitsOfEntry(entry[3]);
     if (changed(4)) m_link.flow = FlowOfIndex(entry[4]);
     for (int i = 0; i < 5; ++i)
         if (changed(i)) m_shownSerial[i] = entry[i];
