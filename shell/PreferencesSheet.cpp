@@ -729,13 +729,24 @@ bool CPreferencesScoreboardGeneralPage::ReadSerialLink(const CString& text, Link
     return port && baud && bits && parity && stop && flow;
 }
 
-bool CPreferencesScoreboardGeneralPage::ParseNetworkText(const CString& text) {
+bool CPreferencesScoreboardGeneralPage::ReadNetworkLink(const CString& text, Link& link) {
     if (!IsNetworkSettings(text)) return false;
-    GetNetworkSettingType(text, m_link.type);
-    GetNetworkSettingAddress(text, m_link.address);
-    GetNetworkSettingPort(text, m_link.port);
+    GetNetworkSettingType(text, link.type);
+    GetNetworkSettingAddress(text, link.address);
+    GetNetworkSettingPort(text, link.port);
     return true;
 }
+
+CString CPreferencesScoreboardGeneralPage::LinkText(const Link& link) {
+    CString text;
+    if (link.type >= ConnectionUdp && link.type <= ConnectionConnect)
+        BuildNetworkSettings(text, link.type, link.address, link.port);
+    else
+        BuildSerialSettings(text, link.type, link.baud, link.dataBits, link.parity, link.stopBits, link.flow);
+    return text;
+}
+
+bool CPreferencesScoreboardGeneralPage::ParseNetworkText(const CString& text) { return ReadNetworkLink(text, m_link); }
 
 void CPreferencesScoreboardGeneralPage::SelectLinkEntry() {
     int entry = 0;
@@ -860,27 +871,13 @@ void CPreferencesScoreboardGeneralPage::StoreShown() {
     }
     KRString* port = d->GetString(u"SerialPort");
     if (!port) return;
-    CString link;
-    if (m_link.type >= ConnectionUdp && m_link.type <= ConnectionConnect)
-        BuildNetworkSettings(link, m_link.type, m_link.address, m_link.port);
-    else
-        BuildSerialSettings(link, m_link.type, m_link.baud, m_link.dataBits, m_link.parity, m_link.stopBits,
-                            m_link.flow);
+    const CString link = LinkText(m_link);
     // The stored text may spell the same link otherwise ("2" for "2.0").
     const CString stored = port->GetValue();
     Link was;
-    bool same = false;
-    if (IsNetworkSettings(stored) && m_link.type < 0) {
-        GetNetworkSettingType(stored, was.type);
-        GetNetworkSettingAddress(stored, was.address);
-        GetNetworkSettingPort(stored, was.port);
-        same = was.type == m_link.type && was.address == m_link.address && was.port == m_link.port;
-    } else if (IsSerialSettings(stored) && m_link.type >= 0) {
-        same = ReadSerialLink(stored, was) && was.type == m_link.type && was.baud == m_link.baud &&
-               was.dataBits == m_link.dataBits && was.parity == m_link.parity && was.stopBits == m_link.stopBits &&
-               was.flow == m_link.flow;
-    }
-    if (!same) port->Set(link);
+    const bool readable =
+        m_link.type < 0 ? ReadNetworkLink(stored, was) : IsSerialSettings(stored) && ReadSerialLink(stored, was);
+    if (!readable || LinkText(was) != link) port->Set(link);
 }
 
 void CPreferencesScoreboardGeneralPage::OnRowClicked(int row) {

@@ -141,6 +141,11 @@ private:
     // The six fields of a serial link text into link (each its default when
     // it is missing or bad); true when all six were good.
     static bool ReadSerialLink(const CString& text, Link& link);
+    // The kind, address and port of a network link text into link; false
+    // (link unchanged) for another text.
+    static bool ReadNetworkLink(const CString& text, Link& link);
+    // The link text of link: a network text for a network kind, else a serial one.
+    static CString LinkText(const Link& link);
     void FillGrid();
     void FillLinkList(KRGroup* row);
     void Show(KRGroup* definition);
